@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+/**
+    The sub-bass generator, one sample at a time in 64-bit floating point.
+
+    It follows the level of the input's low band (what a 100 Hz high-pass removes), and
+    while that band sounds it plays a sine at the selected key's fundamental, shapes it
+    with a resonant two-pole low-pass and a soft clipper, holds it to the low band's level
+    with a ratio-100 limiter and adds it, with gain 2 x Level, to the high-passed input.
+
+    A plain structure: no allocation after construction, no locks, audio thread only.
+    Nothing ever resets it, so its state carries across transport stops and rate changes.
+*/
+struct SubSynthEngine
+{
+    /** Filter slots within a channel. */
+    static constexpr int detectorSlot = 0;   // the low band is the input minus this high-pass
+    static constexpr int drySlot      = 2;   // the dry input, high-passed before the tone is added
+    static constexpr int slotsPerChannel = 4;
+    static constexpr int numFilterSlots  = 16;
+
+    /** Q of every high-pass, a single-precision constant widened to double. */
+    static constexpr double highPassQ = static_cast<double> (0.7071068f);
+
+    SubSynthEngine() noexcept;
+
+    /** Designs one filter slot for the left channel and, unless mono, the right one.
+        Audio thread; sampleRate in Hz, cutoff in Hz. */
+    void setHighPass (double sampleRate, bool mono, int slot, double cutoffHz) noexcept;
+
+    /** Writes one slot's coefficients (the cookbook high-pass); leaves its states alone. */
+    void designHighPass (double frequency, double q, double sampleRate, int slot, int channel) noexcept;
+
+    /** Runs one sample through a slot's direct-form-I biquad and returns its output. */
+    double filterSample (int slot, int channel, double input) noexcept;
+
+    /** The ratio-100 gain computer with a peak-holding detector; threshold in dB. */
+    double limitToLevel (double input, double thresholdDb, double sampleRate) noexcept;
+
+    /** Processes one frame. In mono the caller passes the one sample twice and the same
+        place for both outputs; only the left output is then written.
+        level and drive are 0..1; keyIndex 0..11 (anything else plays C). */
+    void processSample (double inL, double inR, double* outL, double* outR,
+                        double sampleRate, double level, double drive, int keyIndex, bool mono) noexcept;
+
+    /** The fundamental of a key index in Hz; indices outside 0..11 give C (32.7 Hz). */
+    [[nodiscard]] static double fundamentalForKey (int keyIndex) noexcept;
+
+    /** Zero for zero, subnormal, infinite and not-a-number values; every other value as is. */
+    [[nodiscard]] static double flushValue (double value) noexcept;
+
+    int32_t sampleCounter;
+
+    std::array<double, numFilterSlots> b0, b1, b2, a1, a2;
+    std::array<double, numFilterSlots> x1, x2, y1, y2;
+
+    double envelope;
+    double envelopeRate;
+    double attackCoeff, releaseCoeff;
+
+    double lowPassStage1, lowPassStage2;
+    double denormalOffset;
+
+    double limiterGainDb;
+    double limiterPeakDb;
+    double limiterAttackCoeff, limiterReleaseCoeff;
+    double limiterRate;
+
+    float meterValue;
+
+private:
+    void updateEnvelopeCoefficients (double sampleRate) noexcept;
+    void followEnvelope (double level) noexcept;
+    double nextOscillatorSample (double sampleRate, double f0) noexcept;
+    double resonantLowPass (double input, double sampleRate) noexcept;
+    static double softClip (double input, double drive) noexcept;
+};

@@ -1,0 +1,232 @@
+#include "VellomaricAudioProcessor.h"
+
+#include <cmath>
+
+
+namespace
+{
+    constexpr auto stateTag = "MYPLUGINSETTINGS";
+
+    // Hosts see every float parameter on a 0.001 grid from 0 to 1.
+    juce::AudioParameterFloat* makeGridParameter (const char* identifier, const char* name, float defaultValue)
+    {
+        auto* parameter = new juce::AudioParameterFloat (juce::ParameterID { identifier, 0 }, name, 0.0f, 1.0f, defaultValue);
+        parameter->range = juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f, false);
+        return parameter;
+    }
+}
+
+VellomaricAudioProcessor::VellomaricAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    meterLevel = 0.0f;
+    shownDrive = 0.0f;
+    shownLevel = 0.0f;
+    shownHpf = 0.0f;
+    introShown = false;
+
+    engine = std::make_unique<SubSynthEngine>();
+
+    enableParameter = new juce::AudioParameterBool (juce::ParameterID { "vmEnable", 0 }, "Enable", true);
+    addParameter (enableParameter);
+
+    levelParameter = makeGridParameter ("vmLevel", "Level", 0.5f);
+    addParameter (levelParameter);
+
+    driveParameter = makeGridParameter ("vmDrive", "Drive", 0.0f);
+    addParameter (driveParameter);
+
+    hpfParameter = makeGridParameter ("vmHPF", "HPF", 0.0f);
+    addParameter (hpfParameter);
+
+    keyParameter = makeGridParameter ("vmKey", "Key", 0.8f);
+    addParameter (keyParameter);
+}
+
+VellomaricAudioProcessor::~VellomaricAudioProcessor()
+{
+    engine.reset();
+}
+
+//==============================================================================
+const juce::String VellomaricAudioProcessor::getName() const   { return "Vellomaric"; }
+
+void VellomaricAudioProcessor::prepareToPlay (double, int)     {}
+void VellomaricAudioProcessor::releaseResources()              {}
+
+bool VellomaricAudioProcessor::supportsDoublePrecisionProcessing() const { return true; }
+double VellomaricAudioProcessor::getTailLengthSeconds() const  { return 0.0; }
+bool VellomaricAudioProcessor::acceptsMidi() const             { return true; }
+bool VellomaricAudioProcessor::producesMidi() const            { return false; }
+bool VellomaricAudioProcessor::isMidiEffect() const            { return false; }
+
+bool VellomaricAudioProcessor::hasEditor() const               { return true; }
+
+juce::AudioProcessorEditor* VellomaricAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int VellomaricAudioProcessor::getNumPrograms()                 { return 1; }
+int VellomaricAudioProcessor::getCurrentProgram()              { return 0; }
+void VellomaricAudioProcessor::setCurrentProgram (int)         {}
+const juce::String VellomaricAudioProcessor::getProgramName (int) { return {}; }
+void VellomaricAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool VellomaricAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+double VellomaricAudioProcessor::keyIndexToValue (int index) noexcept
+{
+    return index / 11.0;
+}
+
+int VellomaricAudioProcessor::keyValueToIndex (double value) noexcept
+{
+    // roundToInt rounds halves to even, so 0.5 (5.5) selects Gb (6), not F.
+    return juce::roundToInt (value * 11.0);
+}
+
+//==============================================================================
+void VellomaricAudioProcessor::assignNotifying (juce::RangedAudioParameter& parameter, float value)
+{
+    // Limits and snaps the value to the parameter's grid and tells the host, also when the
+    // value is unchanged, so a restore or a repeated note-on always reaches automation.
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+}
+
+void VellomaricAudioProcessor::selectKeyFromMidi (const juce::MidiBuffer& midi)
+{
+    for (const auto event : midi)
+    {
+        // Read the raw bytes so that long system messages cost nothing here.
+        if (event.numBytes < 3)
+            continue;
+
+        const auto status = event.data[0];
+        const auto note = event.data[1];
+        const auto velocity = event.data[2];
+
+        // A malformed note number above 127 names no note and selects nothing.
+        if ((status & 0xf0) != 0x90 || velocity == 0 || note > 127)
+            continue;
+
+        // The flat note names C, Db, ..., B follow the pitch classes, whatever the octave.
+        assignNotifying (*keyParameter, static_cast<float> (note % 12) / 11.0f);
+    }
+}
+
+void VellomaricAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numChannels = buffer.getNumChannels();
+
+    for (auto channel = numInputs; channel < getTotalNumOutputChannels() && channel < numChannels; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    const auto sampleRate = getSampleRate();
+    const auto mono = numInputs <= 1;
+
+    double* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
+    double* right = mono ? left : (numChannels > 1 ? buffer.getWritePointer (1) : nullptr);
+
+    if (! enableParameter->get())
+    {
+        meterLevel = 0.0f;
+        return;
+    }
+
+    // A host that has not yet told the sample rate gets its audio back untouched: the
+    // filters and the oscillator cannot be designed for a rate of 0.
+    if (left == nullptr || right == nullptr || ! (sampleRate > 0.0))
+        return;
+
+    selectKeyFromMidi (midi);
+
+    const auto keyIndex = keyValueToIndex (static_cast<double> (keyParameter->get()));
+    const auto dryCutoff = static_cast<double> (hpfParameter->get()) * 90.0 + 10.0;
+
+    engine->setHighPass (sampleRate, mono, SubSynthEngine::detectorSlot, 100.0);
+    engine->setHighPass (sampleRate, mono, SubSynthEngine::drySlot, dryCutoff);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Level and Drive follow automation sample by sample; key and cutoffs per block.
+        const auto level = static_cast<double> (levelParameter->get());
+        const auto drive = static_cast<double> (driveParameter->get());
+
+        engine->processSample (left[i], right[i], left + i, right + i, sampleRate, level, drive, keyIndex, mono);
+    }
+
+    meterLevel = engine->meterValue;
+}
+
+void VellomaricAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The conversion buffer only grows, so after the first block of a given size the
+    // audio thread allocates nothing here.
+    conversionBuffer.makeCopyOf (buffer, true);
+    processBlock (conversionBuffer, midi);
+    buffer.makeCopyOf (conversionBuffer, true);
+}
+
+//==============================================================================
+void VellomaricAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement xml (stateTag);
+
+    xml.setAttribute ("vmEnable", enableParameter->get() ? 1 : 0);
+    xml.setAttribute ("vmLevel", static_cast<double> (levelParameter->get()));
+    xml.setAttribute ("vmDrive", static_cast<double> (driveParameter->get()));
+    xml.setAttribute ("vmHPF", static_cast<double> (hpfParameter->get()));
+    xml.setAttribute ("vmKey", static_cast<double> (keyParameter->get()));
+
+    copyXmlToBinary (xml, destData);
+}
+
+void VellomaricAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
+        return;
+
+    const auto enable = xml->getDoubleAttribute ("vmEnable", enableParameter->get() ? 1.0 : 0.0);
+    *enableParameter = enable != 0.0;
+
+    const auto restore = [&xml] (juce::AudioParameterFloat& parameter, const char* attribute)
+    {
+        const auto value = xml->getDoubleAttribute (attribute, static_cast<double> (parameter.get()));
+
+        // A damaged "nan" must not reach the audio path; the parameter keeps its value.
+        if (std::isnan (value))
+            return;
+
+        assignNotifying (parameter, static_cast<float> (value));
+    };
+
+    restore (*levelParameter, "vmLevel");
+    restore (*driveParameter, "vmDrive");
+    restore (*hpfParameter, "vmHPF");
+    restore (*keyParameter, "vmKey");
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VellomaricAudioProcessor();
+}
