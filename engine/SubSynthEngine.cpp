@@ -19,6 +19,11 @@ namespace
     constexpr std::array<double, 12> fundamentals { 32.7, 34.65, 36.71, 38.89, 41.2, 43.65,
                                                     46.25, 49.0, 51.91, 55.0, 58.27, 30.87 };
 
+    double finiteOrZero (double value) noexcept
+    {
+        return std::isfinite (value) ? value : 0.0;
+    }
+
     constexpr int filterIndex (int slot, int channel) noexcept
     {
         return channel * SubSynthEngine::slotsPerChannel + slot;
@@ -197,12 +202,14 @@ void SubSynthEngine::processSample (double inL, double inR, double* outL, double
 {
     const auto f0 = fundamentalForKey (keyIndex);
 
-    const auto dL = inL - filterSample (detectorSlot, 0, inL);
+    // A non-finite sample counts as silence in the detector too, as it does in the filters:
+    // one such sample must not leave the envelope, and with it the tone, broken for good.
+    const auto dL = finiteOrZero (inL) - filterSample (detectorSlot, 0, inL);
     auto lowBand = std::abs (dL);
 
     if (! mono)
     {
-        const auto dR = inR - filterSample (detectorSlot, 1, inR);
+        const auto dR = finiteOrZero (inR) - filterSample (detectorSlot, 1, inR);
         lowBand = std::max (std::abs (dL), std::abs (dR));
     }
 

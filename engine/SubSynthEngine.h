@@ -46,6 +46,9 @@ struct SubSynthEngine
     void processSample (double inL, double inR, double* outL, double* outR,
                         double sampleRate, double level, double drive, int keyIndex, bool mono) noexcept;
 
+    /** The soft clipper: (k + 1) v / (k |v| + 1) with k = 5 x drive; drive 0 passes v unchanged. */
+    [[nodiscard]] static double softClip (double input, double drive) noexcept;
+
     /** The fundamental of a key index in Hz; indices outside 0..11 give C (32.7 Hz). */
     [[nodiscard]] static double fundamentalForKey (int keyIndex) noexcept;
 
@@ -76,5 +79,4 @@ private:
     void followEnvelope (double level) noexcept;
     double nextOscillatorSample (double sampleRate, double f0) noexcept;
     double resonantLowPass (double input, double sampleRate) noexcept;
-    static double softClip (double input, double drive) noexcept;
 };

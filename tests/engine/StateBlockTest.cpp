@@ -1,0 +1,190 @@
+#include "VellomaricAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace
+{
+    /** The host state block for an XML text: magic, length, text, NUL. */
+    juce::MemoryBlock blockFor (const std::string& text, std::optional<juce::uint32> lengthField = {},
+                                juce::uint32 magic = 0x21324356)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt ((int) magic);
+        out.writeInt ((int) lengthField.value_or ((juce::uint32) text.size()));
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    std::string element (const std::string& attributes, const std::string& tag = "MYPLUGINSETTINGS")
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + tag + " " + attributes + "/>";
+    }
+
+    struct Values
+    {
+        bool enable;
+        float level, drive, hpf, key;
+    };
+
+    Values valuesOf (const VellomaricAudioProcessor& p)
+    {
+        return { p.enableParameter->get(), p.levelParameter->get(), p.driveParameter->get(),
+                 p.hpfParameter->get(), p.keyParameter->get() };
+    }
+
+    void expectValues (const VellomaricAudioProcessor& p, const Values& v, const std::string& context)
+    {
+        const auto actual = valuesOf (p);
+        EXPECT_EQ (actual.enable, v.enable) << context;
+        EXPECT_NEAR (actual.level, v.level, 1e-6f) << context;
+        EXPECT_NEAR (actual.drive, v.drive, 1e-6f) << context;
+        EXPECT_NEAR (actual.hpf, v.hpf, 1e-6f) << context;
+        EXPECT_NEAR (actual.key, v.key, 1e-6f) << context;
+    }
+
+    /** Counts the host notifications of each parameter index. */
+    struct NotificationCounter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++counts[(size_t) index]; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::array<int, 5> counts {};
+    };
+
+    const Values defaults { true, 0.5f, 0.0f, 0.0f, 0.8f };
+    // Distinct from the defaults, so that "kept" and "restored" can be told apart.
+    const Values custom { false, 0.25f, 0.6f, 0.3f, 0.182f };
+
+    void apply (VellomaricAudioProcessor& p, const Values& v)
+    {
+        *p.enableParameter = v.enable;
+        *p.levelParameter = v.level;
+        *p.driveParameter = v.drive;
+        *p.hpfParameter = v.hpf;
+        *p.keyParameter = v.key;
+    }
+}
+
+TEST (StateBlock, NewProcessorWritesTheDocumentedLayout)
+{
+    VellomaricAudioProcessor processor;
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    ASSERT_GT (block.getSize(), 9u);
+    const auto* bytes = static_cast<const char*> (block.getData());
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+
+    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const std::string text (bytes + 8, length);
+    EXPECT_EQ (text.rfind ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
+    EXPECT_EQ (text.find ('\n'), std::string::npos) << "all on one line: " << text;
+
+    const auto enable = text.find ("vmEnable=\"1\"");
+    const auto level = text.find ("vmLevel=");
+    const auto drive = text.find ("vmDrive=");
+    const auto hpf = text.find ("vmHPF=");
+    const auto key = text.find ("vmKey=");
+    EXPECT_NE (text.find ("<MYPLUGINSETTINGS "), std::string::npos) << text;
+    ASSERT_NE (key, std::string::npos) << text;
+    EXPECT_TRUE (enable < level && level < drive && drive < hpf && hpf < key) << text;
+
+    // Values go out unrounded: the single-precision 0.8, widened.
+    const auto xml = juce::parseXML (juce::String (text));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getDoubleAttribute ("vmKey"), (double) 0.8f);
+    EXPECT_EQ (xml->getDoubleAttribute ("vmLevel"), 0.5);
+}
+
+TEST (StateBlock, RoundTripRestoresEveryValueAndNotifiesTheHost)
+{
+    VellomaricAudioProcessor source;
+    apply (source, custom);
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+
+    VellomaricAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    expectValues (restored, custom, "round trip");
+
+    // Restoring the same values again still tells the host about each float parameter.
+    NotificationCounter counter;
+    restored.addListener (&counter);
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    restored.removeListener (&counter);
+
+    EXPECT_EQ (counter.counts[0], 0) << "Enable is unchanged";
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_EQ (counter.counts[i], 1) << "parameter " << i;
+}
+
+TEST (StateBlock, DamagedOrForeignBlocksChangeNothing)
+{
+    const auto good = element ("vmEnable=\"1\" vmLevel=\"0.9\" vmDrive=\"0.9\" vmHPF=\"0.9\" vmKey=\"0.9\"");
+
+    const struct { const char* name; juce::MemoryBlock block; } cases[] = {
+        { "wrong magic", blockFor (good, {}, 0x21324357) },
+        { "length 0", blockFor (good, 0u) },
+        { "length with the top bit set", blockFor (good, 0x80000010u) },
+        { "text that is not XML", blockFor ("this is not xml at all") },
+        { "another tag", blockFor (element ("vmLevel=\"0.9\"", "OTHERSETTINGS")) },
+        { "eight bytes", blockFor (good).getSize() > 8 ? juce::MemoryBlock (blockFor (good).getData(), 8) : juce::MemoryBlock() },
+        { "three bytes", juce::MemoryBlock ("VC2", 3) },
+        { "empty", juce::MemoryBlock() },
+    };
+
+    for (const auto& c : cases)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        processor.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        expectValues (processor, custom, c.name);
+    }
+
+    VellomaricAudioProcessor processor;
+    processor.setStateInformation (nullptr, 100);
+    expectValues (processor, defaults, "null data");
+}
+
+TEST (StateBlock, AttributesAreReadOneByOneWithinTheParameterRanges)
+{
+    const struct { const char* name; std::string text; Values expected; } cases[] = {
+        { "lower-case tag is accepted", "<myPluginSettings vmLevel=\"0.4\"/>", { false, 0.4f, 0.6f, 0.3f, 0.182f } },
+        { "only Level", element ("vmLevel=\"0.25\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
+        { "Key above range", element ("vmKey=\"1.7\""), { false, 0.25f, 0.6f, 0.3f, 1.0f } },
+        { "Drive below range", element ("vmDrive=\"-3\""), { false, 0.25f, 0.0f, 0.3f, 0.182f } },
+        { "HPF off the grid", element ("vmHPF=\"0.12345\""), { false, 0.25f, 0.6f, 0.123f, 0.182f } },
+        { "non-numeric reads as 0", element ("vmLevel=\"loud\""), { false, 0.0f, 0.6f, 0.3f, 0.182f } },
+        { "not-a-number is refused", element ("vmLevel=\"nan\" vmKey=\"NaN\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
+        { "Enable 0.3 is on", element ("vmEnable=\"0.3\""), { true, 0.25f, 0.6f, 0.3f, 0.182f } },
+        { "Enable 0 is off", element ("vmEnable=\"0\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
+        { "attribute names are case-sensitive", element ("VMLEVEL=\"0.9\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor (c.text);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, c.expected, c.name);
+    }
+}
+
+TEST (StateBlock, LengthBeyondTheDataReadsOnlyTheBytesPresent)
+{
+    const auto text = element ("vmLevel=\"0.75\"");
+    auto block = blockFor (text, (juce::uint32) text.size() + 5000);
+
+    VellomaricAudioProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_NEAR (processor.levelParameter->get(), 0.75f, 1e-6f);
+}
