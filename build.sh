@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the plug-in modules (Release) and says where they are.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh build
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELLOMARIC_BUILD_TESTS=OFF >/dev/null
+cmake --build build --parallel "$(nproc)" --target Vellomaric_VST3
+
+bundle="$(pwd)/build/plugin/Vellomaric_artefacts/Release/VST3/Vellomaric.vst3"
+echo
+echo "VST3 bundle: $bundle"
+echo "Install it:  mkdir -p ~/.vst3 && cp -r \"$bundle\" ~/.vst3/"
