@@ -349,7 +349,7 @@ juce::Image paintIntro()
         {
             // The glint on the logo: a soft bloom and a four-pointed star.
             const auto size = frame == 10 ? 0.4f : frame == 11 ? 0.75f : frame == 12 ? 1.0f : 0.6f;
-            fillGlow (g, glint, 34.0f * size, 34.0f * size, juce::Colour (0xfffff6e0), 0.8f);
+            fillGlow (g, glint, 34.0f * size, 34.0f * size, juce::Colour (0xfffff6e0), 0.6f);
 
             juce::Path star;
             const auto arm = 30.0f * size, waist = 2.2f * size;
@@ -362,7 +362,7 @@ juce::Image paintIntro()
             star.lineTo (glint.x, glint.y + arm);
             star.lineTo (glint.x - waist, glint.y + waist);
             star.closeSubPath();
-            g.setColour (juce::Colours::white.withAlpha (0.95f));
+            g.setColour (juce::Colours::white.withAlpha (0.85f));
             g.fillPath (star);
             g.fillPath (star, juce::AffineTransform::rotation (juce::MathConstants<float>::pi * 0.25f, glint.x, glint.y)
                                   .scaled (0.5f, 0.5f, glint.x, glint.y));
