@@ -232,7 +232,13 @@ juce::Image paintKey (bool black)
         g.setGradientFill (juce::ColourGradient (topColour, 0.0f, top.getY(), bottomColour, 0.0f, top.getBottom(), false));
         g.fillRoundedRectangle (top, 5.0f);
 
-        g.setColour (juce::Colours::white.withAlpha (black ? 0.18f : 0.6f));
+        // A slightly dished face inside the rim catches the light from above.
+        const auto face = top.reduced (4.0f, 3.0f).withTrimmedTop (2.0f);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (black ? 0.35f : 0.08f), 0.0f, face.getY(),
+                                                 juce::Colours::white.withAlpha (black ? 0.07f : 0.18f), 0.0f, face.getBottom(), false));
+        g.fillRoundedRectangle (face, 3.5f);
+
+        g.setColour (juce::Colours::white.withAlpha (black ? 0.25f : 0.6f));
         g.fillRoundedRectangle (top.getX() + 4.0f, top.getY() + 1.5f, top.getWidth() - 8.0f, 1.2f, 0.6f);
 
         // The selection lamp near the top of the key.
