@@ -9,6 +9,23 @@ juce::Image makeImage (int width, int height)
     return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
 }
 
+juce::Image paintStrip (int width, int frameHeight, int frames,
+                        const std::function<void (juce::Graphics&, int frame)>& paintFrame)
+{
+    auto image = makeImage (width, frameHeight * frames);
+    juce::Graphics g (image);
+
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (0, frame * frameHeight, width, frameHeight);
+        g.setOrigin (0, frame * frameHeight);
+        paintFrame (g, frame);
+    }
+
+    return image;
+}
+
 namespace
 {
     juce::Font checked (const juce::Font& f, const juce::String& family)

@@ -4,6 +4,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 /** Drawing helpers and the palette shared by all of the generated artwork. */
 namespace ArtworkPainting
 {
@@ -23,6 +25,11 @@ namespace ArtworkPainting
 
     /** A cleared ARGB image, the format the PNG writer turns into 8-bit RGBA. */
     [[nodiscard]] juce::Image makeImage (int width, int height);
+
+    /** A strip of `frames` frames stacked from the top; `paintFrame` draws each one with the
+        origin at the frame's top left and the drawing clipped to it. */
+    [[nodiscard]] juce::Image paintStrip (int width, int frameHeight, int frames,
+                                          const std::function<void (juce::Graphics&, int frame)>& paintFrame);
 
     /** A font from the installed typefaces; stops the generator when the face is missing,
         since a silent fallback would change the artwork. */

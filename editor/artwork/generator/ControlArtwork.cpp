@@ -21,15 +21,8 @@ namespace
 juce::Image paintDigits()
 {
     static const juce::String glyphs ("0123456789.");
-    auto image = makeImage (glyphWidth, glyphHeight * glyphs.length());
-    juce::Graphics g (image);
-
-    for (int i = 0; i < glyphs.length(); ++i)
+    return paintStrip (glyphWidth, glyphHeight, glyphs.length(), [&] (juce::Graphics& g, int i)
     {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, i * glyphHeight, glyphWidth, glyphHeight);
-        g.setOrigin (0, i * glyphHeight);
-
         // A faint bloom under each lit segment, then the segment itself.
         for (const auto& [dx, dy] : { std::pair<float, float> { -0.8f, 0.0f }, { 0.8f, 0.0f }, { 0.0f, -0.8f }, { 0.0f, 0.8f } })
         {
@@ -39,22 +32,13 @@ juce::Image paintDigits()
         }
 
         drawGlyph (g, glyphs[i], Palette::amber.brighter (0.15f));
-    }
-
-    return image;
+    });
 }
 
 juce::Image paintFaderCaps (juce::Colour accent)
 {
-    auto image = makeImage (faderWidth, capFrameHeight * capFrames);
-    juce::Graphics g (image);
-
-    for (int frame = 0; frame < capFrames; ++frame)
+    return paintStrip (faderWidth, capFrameHeight, capFrames, [&] (juce::Graphics& g, int frame)
     {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * capFrameHeight, faderWidth, capFrameHeight);
-        g.setOrigin (0, frame * capFrameHeight);
-
         const auto cap = juce::Rectangle<float> (17.0f, 6.0f, 50.0f, 62.0f);
 
         // Drop shadow onto the panel.
@@ -105,25 +89,17 @@ juce::Image paintFaderCaps (juce::Colour accent)
         g.fillRoundedRectangle (cap.getX() + 4.0f, cap.getY() + 0.5f, cap.getWidth() - 8.0f, 1.0f, 0.5f);
         g.setColour (juce::Colours::black.withAlpha (0.8f));
         g.drawRoundedRectangle (cap, 5.0f, 1.0f);
-    }
-
-    return image;
+    });
 }
 
 juce::Image paintRing (int ring)
 {
-    auto image = makeImage (ringSize, ringSize * ringFrames);
-    juce::Graphics g (image);
     const auto radius = 31.0f - (float) ring * 8.0f;
     const auto colour = ringColour (ring);
     const auto centre = juce::Point<float> ((float) ringSize * 0.5f, (float) ringSize * 0.5f);
 
-    for (int frame = 0; frame < ringFrames; ++frame)
+    return paintStrip (ringSize, ringSize, ringFrames, [&] (juce::Graphics& g, int frame)
     {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * ringSize, ringSize, ringSize);
-        g.setOrigin (0, frame * ringSize);
-
         // A comet of light, its head one twelfth of a turn further on each frame.
         const auto head = juce::MathConstants<float>::twoPi * (float) frame / (float) ringFrames;
         constexpr int tailSegments = 18;
@@ -151,23 +127,14 @@ juce::Image paintRing (int ring)
         fillGlow (g, bead, 7.0f, 7.0f, colour, 0.6f);
         g.setColour (colour.brighter (0.8f));
         g.fillEllipse (bead.x - 2.5f, bead.y - 2.5f, 5.0f, 5.0f);
-    }
-
-    return image;
+    });
 }
 
 juce::Image paintEnable()
 {
-    auto image = makeImage (enableSize, enableSize * toggleFrames);
-    juce::Graphics g (image);
-
-    for (int frame = 0; frame < toggleFrames; ++frame)
+    return paintStrip (enableSize, enableSize, toggleFrames, [&] (juce::Graphics& g, int frame)
     {
         const auto on = frame == 1;
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * enableSize, enableSize, enableSize);
-        g.setOrigin (0, frame * enableSize);
-
         const auto c = juce::Point<float> (21.0f, 21.0f);
         const auto lit = juce::Colour (0xff7dff6a);
 
@@ -202,23 +169,14 @@ juce::Image paintEnable()
 
         g.setColour (on ? lit.brighter (0.3f) : juce::Colour (0xff8b9098));
         g.strokePath (symbol, stroke);
-    }
-
-    return image;
+    });
 }
 
 juce::Image paintKey (bool black)
 {
-    auto image = makeImage (keyWidth, keyHeight * toggleFrames);
-    juce::Graphics g (image);
-
-    for (int frame = 0; frame < toggleFrames; ++frame)
+    return paintStrip (keyWidth, keyHeight, toggleFrames, [&] (juce::Graphics& g, int frame)
     {
         const auto on = frame == 1;
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * keyHeight, keyWidth, keyHeight);
-        g.setOrigin (0, frame * keyHeight);
-
         const auto key = juce::Rectangle<float> (1.0f, 1.0f, (float) keyWidth - 2.0f, (float) keyHeight - 2.0f);
         const auto lip = on ? 2.0f : 5.0f; // a pressed key shows less of its front edge
 
@@ -260,8 +218,6 @@ juce::Image paintKey (bool black)
 
         g.setColour (juce::Colours::black.withAlpha (0.85f));
         g.drawRoundedRectangle (key, 5.0f, 1.0f);
-    }
-
-    return image;
+    });
 }
 }

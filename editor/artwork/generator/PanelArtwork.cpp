@@ -89,7 +89,7 @@ namespace
         for (const auto& [offset, character] : { std::pair<int, juce::juce_wchar> { 0, '8' }, { 16, '8' }, { 32, '8' }, { 42, '.' }, { 54, '8' } })
         {
             juce::Graphics::ScopedSaveState state (g);
-            g.setOrigin ((int) windowX + offset - (character == '.' ? 0 : 0), readoutY);
+            g.setOrigin ((int) windowX + offset, readoutY);
             drawGlyph (g, character, Palette::amber.withAlpha (0.07f));
         }
 
@@ -315,17 +315,10 @@ juce::Image paintLogo()
 juce::Image paintIntro()
 {
     constexpr int frames = 14;
-    auto image = makeImage (panelWidth, panelHeight * frames);
-    juce::Graphics g (image);
-
     const auto glint = juce::Point<float> ((float) logoPos.x + 198.0f, (float) logoPos.y + 8.0f);
 
-    for (int frame = 0; frame < frames; ++frame)
+    return paintStrip (panelWidth, panelHeight, frames, [&] (juce::Graphics& g, int frame)
     {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * panelHeight, panelWidth, panelHeight);
-        g.setOrigin (0, frame * panelHeight);
-
         // The band crosses the panel diagonally in twelve steps; the last two frames are the glint.
         const auto progress = juce::jmin (1.0f, (float) frame / 11.0f);
         const auto bandX = -200.0f + progress * 880.0f;
@@ -367,9 +360,7 @@ juce::Image paintIntro()
             g.fillPath (star, juce::AffineTransform::rotation (juce::MathConstants<float>::pi * 0.25f, glint.x, glint.y)
                                   .scaled (0.5f, 0.5f, glint.x, glint.y));
         }
-    }
-
-    return image;
+    });
 }
 
 juce::Image paintLamp (const ArtworkLayout::Placed& lamp, juce::Colour colour, float glassRadius)
