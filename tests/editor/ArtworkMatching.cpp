@@ -59,6 +59,23 @@ bool transparentOutside (const juce::Image& image, juce::Rectangle<int> keep)
     return true;
 }
 
+std::pair<int, int> lowestAndHighestAlpha (const juce::Image& image)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    std::pair<int, int> range { 255, 0 };
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const int alpha = data.getPixelColour (x, y).getAlpha();
+            range = { std::min (range.first, alpha), std::max (range.second, alpha) };
+        }
+    }
+
+    return range;
+}
+
 bool samePixels (const juce::Image& a, const juce::Image& b, int tolerance)
 {
     if (a.getBounds() != b.getBounds())

@@ -28,6 +28,9 @@ namespace ArtworkMatching
     /** Whether every pixel of `image` outside `keep` is fully transparent. */
     [[nodiscard]] bool transparentOutside (const juce::Image& image, juce::Rectangle<int> keep);
 
+    /** The lowest and the highest alpha of any pixel of `image`. */
+    [[nodiscard]] std::pair<int, int> lowestAndHighestAlpha (const juce::Image& image);
+
     /** Whether two images of the same size hold the same pixels within `tolerance` per channel. */
     [[nodiscard]] bool samePixels (const juce::Image& a, const juce::Image& b, int tolerance = 0);
 

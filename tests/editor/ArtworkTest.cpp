@@ -95,22 +95,14 @@ TEST (Artwork, EveryImageHasItsSizeFormatAndFrameLayout)
 TEST (Artwork, BackgroundIsOpaqueEverywhere)
 {
     const auto background = ArtworkMatching::embedded (BinaryData::background_png, BinaryData::background_pngSize);
-    const juce::Image::BitmapData data (background, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < background.getHeight(); ++y)
-        for (int x = 0; x < background.getWidth(); ++x)
-            ASSERT_EQ (data.getPixelColour (x, y).getAlpha(), 255) << x << ", " << y;
+    EXPECT_EQ (ArtworkMatching::lowestAndHighestAlpha (background).first, 255);
 }
 
 // The intro is drawn over the whole editor; the panel must show through every frame of it.
 TEST (Artwork, IntroNeverHidesThePanel)
 {
     const auto intro = ArtworkMatching::embedded (BinaryData::intro_png, BinaryData::intro_pngSize);
-    const juce::Image::BitmapData data (intro, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < intro.getHeight(); ++y)
-        for (int x = 0; x < intro.getWidth(); ++x)
-            ASSERT_LT (data.getPixelColour (x, y).getAlpha(), 255) << x << ", " << y;
+    EXPECT_LT (ArtworkMatching::lowestAndHighestAlpha (intro).second, 255);
 }
 
 // Frames of a strip must differ, or the drawing code's frame choice would not be visible (and
