@@ -2,6 +2,8 @@
 
 #include "CustomLookAndFeel.h"
 
+#include <cmath>
+
 namespace LookAndFeelDrawing
 {
 namespace
@@ -58,6 +60,11 @@ void drawFaderCap (juce::LookAndFeel_V3& lookAndFeel, juce::Graphics& g,
 
     const auto sliderHeight = (float) slider.getHeight();
     const float travel = (sliderPos - radius) / (sliderHeight - 2.0f * radius);
+
+    // A slider exactly two thumb radii tall has no travel to place the cap on; converting the
+    // resulting infinity to a pixel row would be undefined.
+    if (! std::isfinite (travel))
+        return;
     const auto remaining = (float) (1.0 - (double) travel);
     const auto sheenStep = (int) (remaining * sheenSteps);
     const auto frame = sheenStep % faderFrameCount;

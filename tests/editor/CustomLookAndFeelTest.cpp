@@ -101,6 +101,21 @@ TEST (FaderLookAndFeel, HpfCapFollowsTheThumbAndRolls)
     expectFaderFrames<CustomLookAndFeel_SliderH> (BinaryData::fader_hpf_png, BinaryData::fader_hpf_pngSize);
 }
 
+TEST (FaderLookAndFeel, SliderWithoutTravelDrawsNoCap)
+{
+    // 18 px is twice the thumb radius: the thumb has nowhere to move and the cap's position is
+    // 0 / 0. Depending on the processor, converting that to a pixel row gives 0 or INT_MIN.
+    CustomLookAndFeel_SliderL lookAndFeel;
+    juce::Slider slider;
+    slider.setBounds (0, 0, faderWidth, 18);
+
+    auto image = canvas (faderWidth, 18);
+    juce::Graphics g (image);
+    lookAndFeel.drawLinearSliderThumb (g, 0, 9, faderWidth, 0, 9.0f, 9.0f, 9.0f, juce::Slider::LinearVertical, slider);
+
+    EXPECT_TRUE (ArtworkMatching::transparentOutside (image, {}));
+}
+
 TEST (FaderLookAndFeel, OpaqueBackgroundColourFillsUnderTheCap)
 {
     CustomLookAndFeel_SliderL lookAndFeel;
