@@ -100,20 +100,37 @@ juce::Image paintRing (int ring)
 
     return paintStrip (ringSize, ringSize, ringFrames, [&] (juce::Graphics& g, int frame)
     {
-        // A comet of light, its head one twelfth of a turn further on each frame.
+        // A comet of light, its head one twelfth of a turn further on each frame: the whole arc is
+        // stroked once, then faded pixel by pixel along the angle behind the head, so the tail
+        // fades smoothly without seams between pieces.
         const auto head = juce::MathConstants<float>::twoPi * (float) frame / (float) ringFrames;
-        constexpr int tailSegments = 18;
         const auto tailLength = juce::MathConstants<float>::pi * 0.75f;
 
-        for (int s = 0; s < tailSegments; ++s)
+        auto comet = makeImage (ringSize, ringSize);
         {
-            const auto a0 = head - tailLength * (float) (s + 1) / (float) tailSegments;
-            const auto a1 = head - tailLength * (float) s / (float) tailSegments;
+            juce::Graphics cometGraphics (comet);
             juce::Path arc;
-            arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, a0, a1 + 0.02f, true);
-            g.setColour (colour.withAlpha (0.85f * (1.0f - (float) s / (float) tailSegments)));
-            g.strokePath (arc, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+            arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, head - tailLength, head, true);
+            cometGraphics.setColour (colour);
+            cometGraphics.strokePath (arc, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
         }
+
+        {
+            juce::Image::BitmapData pixels (comet, juce::Image::BitmapData::readWrite);
+
+            for (int y = 0; y < ringSize; ++y)
+            {
+                for (int x = 0; x < ringSize; ++x)
+                {
+                    const auto angle = std::atan2 ((float) x + 0.5f - centre.x, centre.y - ((float) y + 0.5f));
+                    const auto behind = std::fmod (head - angle + 2.0f * juce::MathConstants<float>::twoPi, juce::MathConstants<float>::twoPi);
+                    const auto fade = behind <= tailLength ? 0.9f * (1.0f - behind / tailLength) : 0.0f;
+                    pixels.setPixelColour (x, y, pixels.getPixelColour (x, y).withMultipliedAlpha (fade));
+                }
+            }
+        }
+
+        g.drawImageAt (comet, 0, 0);
 
         // Twelve faint notches mark the steps; the head is a bright bead.
         for (int notch = 0; notch < ringFrames; ++notch)
