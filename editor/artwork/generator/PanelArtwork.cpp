@@ -321,13 +321,14 @@ juce::Image paintIntro()
     {
         // The band crosses the panel diagonally in twelve steps; the last two frames are the glint.
         const auto progress = juce::jmin (1.0f, (float) frame / 11.0f);
-        const auto bandX = -200.0f + progress * 880.0f;
+        const auto bandX = -400.0f + progress * 1300.0f;
         const auto strength = frame < 12 ? 0.42f : 0.0f;
 
         if (strength > 0.0f)
         {
-            // A diagonal band: the gradient runs across it, perpendicular to its length.
-            const auto across = juce::Point<float> (0.91f, 0.41f) * 90.0f;
+            // A diagonal band: the gradient runs across it, perpendicular to its length. At 45
+            // degrees each row repeats the one above shifted by a pixel, which keeps the PNG small.
+            const auto across = juce::Point<float> (0.7071f, 0.7071f) * 90.0f;
             const auto centre = juce::Point<float> (bandX, (float) panelHeight * 0.5f);
             juce::ColourGradient band (juce::Colours::white.withAlpha (0.0f), centre - across,
                                        juce::Colours::white.withAlpha (0.0f), centre + across, false);
