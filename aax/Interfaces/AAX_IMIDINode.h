@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AAX.h"
+
+/** One MIDI message of at most four bytes, stamped with its sample offset in the block. */
+struct AAX_CMidiPacket
+{
+    uint32_t mTimestamp = 0;
+    uint32_t mLength = 0;
+    uint8_t mData[4] = {};
+    AAX_CBoolean mIsImmediate = false;
+};
+
+/** The MIDI messages of one audio block. */
+struct AAX_CMidiStream
+{
+    uint32_t mBufferSize = 0;
+    AAX_CMidiPacket* mBuffer = nullptr;
+};
+
+/** A MIDI node of an algorithm context. Implemented by the host. */
+class AAX_IMIDINode
+{
+public:
+    virtual ~AAX_IMIDINode() = default;
+
+    /** The messages of the current block. */
+    virtual AAX_CMidiStream* GetNodeBuffer() = 0;
+
+    /** Sends one message out of the node. */
+    virtual AAX_Result PostMIDIPacket (AAX_CMidiPacket* packet) = 0;
+};
