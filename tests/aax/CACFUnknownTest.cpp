@@ -60,6 +60,14 @@ public:
     int references = 1;
 };
 
+/** A new object with the one reference a host holds after creating it. */
+TestInterface* createHeldObject (std::string& log)
+{
+    TestInterface* object = new TestObject (log);
+    object->AddRef();
+    return object;
+}
+
 //==============================================================================
 TEST (CACFUnknown, LastReleaseDestroysTheObjectAndLowersTheLiveCount)
 {
@@ -80,8 +88,7 @@ TEST (CACFUnknown, LastReleaseDestroysTheObjectAndLowersTheLiveCount)
 TEST (CACFUnknown, IdentityQueryAnswersThePrivateUnknownOnTheSameCount)
 {
     std::string log;
-    TestInterface* object = new TestObject (log);
-    object->AddRef();
+    auto* object = createHeldObject (log);
 
     void* identity = nullptr;
     ASSERT_EQ (object->QueryInterface (IID_IACFUnknown, &identity), 0);
@@ -100,8 +107,7 @@ TEST (CACFUnknown, IdentityQueryAnswersThePrivateUnknownOnTheSameCount)
 TEST (CACFUnknown, OwnInterfaceQueryAnswersTheInterfacePointer)
 {
     std::string log;
-    TestInterface* object = new TestObject (log);
-    object->AddRef();
+    auto* object = createHeldObject (log);
 
     void* found = nullptr;
     ASSERT_EQ (object->QueryInterface (testInterfaceId, &found), 0);
@@ -115,8 +121,7 @@ TEST (CACFUnknown, OwnInterfaceQueryAnswersTheInterfacePointer)
 TEST (CACFUnknown, RefusedQueryWritesNullAndLeavesTheCount)
 {
     std::string log;
-    TestInterface* object = new TestObject (log);
-    object->AddRef();
+    auto* object = createHeldObject (log);
 
     int placeholder = 0;
     void* found = &placeholder;
@@ -130,8 +135,7 @@ TEST (CACFUnknown, RefusedQueryWritesNullAndLeavesTheCount)
 TEST (CACFUnknown, ConcurrentReferencesAreCountedExactly)
 {
     std::string log;
-    TestInterface* object = new TestObject (log);
-    object->AddRef();
+    auto* object = createHeldObject (log);
 
     std::vector<std::thread> threads;
 
