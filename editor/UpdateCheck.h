@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+/**
+    The background query that asks the maker's site whether a newer version exists.
+
+    Each editor starts one query when it opens. The answer travels only through a shared
+    atomic flag that the editor and the query each hold a handle on, so an answer that
+    arrives after the editor has closed lands in a flag nobody reads any more.
+
+    Queries still running when JUCE shuts down in this module (the host releasing the
+    plug-in's factory before it unloads the module) are cancelled and waited for, so no
+    query goes on running in an unloaded module.
+*/
+class UpdateCheck
+{
+public:
+    /** The update flag: true once the site has said that a newer version exists. */
+    using Flag = std::shared_ptr<std::atomic<bool>>;
+
+    /** Runs a thread body on a new thread it does not wait for; throws when the system
+        refuses a new thread. */
+    using ThreadLauncher = std::function<void (std::function<void()>)>;
+
+    static constexpr const char* queryPath = "/vellomaric_update.php";
+    static constexpr int connectionTimeoutMs = 3000;
+    static constexpr int maxRedirects = 5;
+
+    /** The status with which the site says that a newer version exists. */
+    static constexpr int newVersionStatus = 202;
+
+    /** Starts one detached thread that runs checkForUpdate against the maker's site with a
+        handle of its own on the flag, and returns at once. If no thread can be started the
+        flag simply stays false. Message thread. */
+    static void startUpdateCheck (Flag flag);
+
+    /** The same, starting the thread through the given launcher. */
+    static void startUpdateCheck (Flag flag, const ThreadLauncher& launchThread);
+
+    /** The query: one GET of the site's update page with the plug-in's version. Sets the flag
+        to whether the final status (after at most maxRedirects redirects) is newVersionStatus;
+        a failed connection leaves the flag as it is. Blocks; never throws. */
+    static void checkForUpdate (const Flag& flag, const juce::String& siteAddress);
+
+    /** Cancels every running query and waits at most timeoutMs for their threads to finish
+        with this module's code. Returns true when none is left running. Queries started
+        afterwards run normally. */
+    [[nodiscard]] static bool cancelRunningChecks (int timeoutMs);
+};
