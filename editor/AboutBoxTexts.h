@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/**
+    The texts of the About box and of the new-version question, in the user's language:
+    Japanese when the system's display language begins with "ja", English for every other.
+*/
+struct AboutBoxTexts
+{
+    juce::String aboutTitle;
+    juce::String aboutMessage;
+    juce::String aboutButton;
+
+    juce::String questionTitle;
+    juce::String questionMessage;
+    juce::String getVersionButton;
+    juce::String laterButton;
+
+    /** Modal results of the buttons. */
+    static constexpr int aboutButtonResult = 1;
+    static constexpr int getVersionResult = 1;
+    static constexpr int laterResult = 2;
+
+    /** The texts for a display language as juce::SystemStats::getDisplayLanguage gives it. */
+    [[nodiscard]] static AboutBoxTexts forDisplayLanguage (const juce::String& displayLanguage);
+
+    /** True for a display language that begins with "ja" (case-sensitive). */
+    [[nodiscard]] static bool isJapanese (const juce::String& displayLanguage);
+};
