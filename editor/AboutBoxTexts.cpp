@@ -30,7 +30,6 @@ namespace
                                            "UI Design : MORISHIKAWA\n"
                                            "Development : KARVO-AUDIO\n"
                                            "Distribute : tavistra Corp.\n");
-        texts.aboutButton = "  OK  ";
         texts.questionTitle = "New " + productName + " is released";
         texts.questionMessage = "Do you want to get the new version ? ";
         texts.getVersionButton = "Yes, open the webpage";
@@ -54,7 +53,6 @@ namespace
                                                  "\xef\xbc\x88\xe3\x82\xab\xe3\x83\xab\xe3\x83\xb4\xe3\x82\xa9\xe3\x83\xbb\xe3\x82\xaa\xe3\x83\xbc\xe3\x83\x87\xe3\x82\xa3\xe3\x82\xaa\xef\xbc\x89\n"
                                                  "\xe8\xb2\xa9\xe5\xa3\xb2 : "
                                                  "\xef\xbc\x88\xe6\xa0\xaa\xef\xbc\x89\xe3\x81\x9f\xe3\x81\xb3\xe3\x81\x99\xe3\x81\xa8\xe3\x82\x89\n"));
-        texts.aboutButton = "  OK  ";
 
         // "A new version of <name> has been released"
         texts.questionTitle = utf8 ("\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84\xe3\x83\x90\xe3\x83\xbc\xe3\x82\xb8\xe3\x83\xa7\xe3\x83\xb3\xe3\x81\xae")

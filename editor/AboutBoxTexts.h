@@ -10,12 +10,14 @@ struct AboutBoxTexts
 {
     juce::String aboutTitle;
     juce::String aboutMessage;
-    juce::String aboutButton;
 
     juce::String questionTitle;
     juce::String questionMessage;
     juce::String getVersionButton;
     juce::String laterButton;
+
+    /** The About box's one button, the same in every language. */
+    static constexpr const char* aboutButtonText = "  OK  ";
 
     /** Modal results of the buttons. */
     static constexpr int aboutButtonResult = 1;

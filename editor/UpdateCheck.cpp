@@ -63,16 +63,20 @@ namespace
             streams.erase (std::remove (streams.begin(), streams.end(), &stream), streams.end());
         }
 
-        [[nodiscard]] bool cancelAndWait (int timeoutMs)
+        void cancelAll()
         {
-            std::unique_lock lock (mutex);
+            const std::scoped_lock lock (mutex);
             cancelling = true;
 
             // A stream stays attached until its thread has left connect, so cancelling under
             // the lock never reaches a destroyed stream.
             for (auto* stream : streams)
                 stream->cancel();
+        }
 
+        [[nodiscard]] bool waitForAll (int timeoutMs)
+        {
+            std::unique_lock lock (mutex);
             return allFinished.wait_for (lock, std::chrono::milliseconds (timeoutMs),
                                          [this] { return numThreads == 0; });
         }
@@ -127,7 +131,8 @@ namespace
             // Cancelled streams give up within about a second; the bound only guards
             // against a network layer that ignores the cancellation.
             static constexpr int shutdownWaitMs = 5000;
-            [[maybe_unused]] const auto allStopped = RunningChecks::get().cancelAndWait (shutdownWaitMs);
+            RunningChecks::get().cancelAll();
+            [[maybe_unused]] const auto allStopped = RunningChecks::get().waitForAll (shutdownWaitMs);
         }
 
     private:
@@ -210,7 +215,12 @@ void UpdateCheck::checkForUpdate (const Flag& flag, const juce::String& siteAddr
     }
 }
 
-bool UpdateCheck::cancelRunningChecks (int timeoutMs)
+void UpdateCheck::cancelRunningChecks()
 {
-    return RunningChecks::get().cancelAndWait (timeoutMs);
+    RunningChecks::get().cancelAll();
+}
+
+bool UpdateCheck::waitForRunningChecks (int timeoutMs)
+{
+    return RunningChecks::get().waitForAll (timeoutMs);
 }

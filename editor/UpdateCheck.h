@@ -47,8 +47,11 @@ public:
         a failed connection leaves the flag as it is. Blocks; never throws. */
     static void checkForUpdate (const Flag& flag, const juce::String& siteAddress);
 
-    /** Cancels every running query and waits at most timeoutMs for their threads to finish
-        with this module's code. Returns true when none is left running. Queries started
-        afterwards run normally. */
-    [[nodiscard]] static bool cancelRunningChecks (int timeoutMs);
+    /** Cancels every running query: each gives up at once and leaves the flag as it is.
+        Queries started afterwards run normally. Any thread. */
+    static void cancelRunningChecks();
+
+    /** Waits at most timeoutMs for every query thread to finish with this module's code.
+        Returns true when none is left running. */
+    [[nodiscard]] static bool waitForRunningChecks (int timeoutMs);
 };

@@ -34,7 +34,6 @@ TEST (AboutBoxTexts, EnglishTextsByteForByte)
     const auto texts = AboutBoxTexts::forDisplayLanguage ("en-US");
 
     EXPECT_EQ (texts.aboutTitle.toStdString(), "About Vellomaric");
-    EXPECT_EQ (texts.aboutButton.toStdString(), "  OK  ");
     EXPECT_EQ (texts.questionTitle.toStdString(), "New Vellomaric is released");
     EXPECT_EQ (texts.questionMessage.toStdString(), "Do you want to get the new version ? ");
     EXPECT_EQ (texts.getVersionButton.toStdString(), "Yes, open the webpage");
@@ -49,7 +48,6 @@ TEST (AboutBoxTexts, JapaneseTextsByteForByte)
     const auto texts = AboutBoxTexts::forDisplayLanguage ("ja-JP");
 
     EXPECT_EQ (texts.aboutTitle.toStdString(), "Vellomaricについて");
-    EXPECT_EQ (texts.aboutButton.toStdString(), "  OK  ");
     EXPECT_EQ (texts.questionTitle.toStdString(), "新しいバージョンのVellomaricがリリースされています");
     EXPECT_EQ (texts.questionMessage.toStdString(), "Webサイトから新しいバージョンを入手しますか？ ");
     EXPECT_EQ (texts.getVersionButton.toStdString(), "はい");
@@ -57,6 +55,11 @@ TEST (AboutBoxTexts, JapaneseTextsByteForByte)
 
     const auto message = texts.aboutMessage.toStdString();
     ASSERT_EQ (message.substr (0, japaneseMessageStart.size()), japaneseMessageStart);
+}
+
+TEST (AboutBoxTexts, OkButtonKeepsItsBlanks)
+{
+    EXPECT_EQ (std::string (AboutBoxTexts::aboutButtonText), "  OK  ");
 }
 
 TEST (AboutBoxTexts, MessageEndsWithOneRightsNoticeLineShared)

@@ -135,8 +135,7 @@ TEST (UpdateCheck, DetachedQueryAnswersOnlyTheSharedFlag)
     editorsHandle.reset();
     EXPECT_FALSE (watch.expired());
 
-    ASSERT_TRUE (server.waitUntilAnswered (10000));
-    ASSERT_TRUE (UpdateCheck::cancelRunningChecks (10000));
+    ASSERT_TRUE (UpdateCheck::waitForRunningChecks (10000));
     EXPECT_TRUE (watch.expired());
 }
 
@@ -151,7 +150,7 @@ TEST (UpdateCheck, ThreadThatCannotStartLeavesTheFlagFalse)
     EXPECT_NO_THROW (UpdateCheck::startUpdateCheck (flag, refuseThread));
     EXPECT_FALSE (flag->load());
     EXPECT_EQ (flag.use_count(), 1) << "no handle left behind by the thread that never ran";
-    EXPECT_TRUE (UpdateCheck::cancelRunningChecks (0)) << "nothing counted as running";
+    EXPECT_TRUE (UpdateCheck::waitForRunningChecks (0)) << "nothing counted as running";
 }
 
 TEST (UpdateCheck, ModuleShutdownStopsARunningQuery)
@@ -168,7 +167,8 @@ TEST (UpdateCheck, ModuleShutdownStopsARunningQuery)
     UpdateCheck::startUpdateCheck (stoppedFlag);
     ASSERT_TRUE (server.waitForRequests (1, 10000));
 
-    ASSERT_TRUE (UpdateCheck::cancelRunningChecks (10000));
+    UpdateCheck::cancelRunningChecks();
+    ASSERT_TRUE (UpdateCheck::waitForRunningChecks (10000));
     ASSERT_TRUE (server.waitUntilAnswered (10000));
     EXPECT_FALSE (stoppedFlag->load()) << "the cancelled query must not take the late 202";
 
