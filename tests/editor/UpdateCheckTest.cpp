@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
 #include <system_error>
 
 namespace
@@ -38,6 +39,8 @@ struct StatusCase
     bool expectedFlag;
 };
 
+void PrintTo (const StatusCase& c, std::ostream* os)    { *os << "status " << c.status; }
+
 class UpdateCheckStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P (UpdateCheckStatus, OnlyStatus202SetsTheFlag)
@@ -58,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P (Statuses, UpdateCheckStatus,
                                              StatusCase { 200, false },
                                              StatusCase { 204, false },
                                              StatusCase { 404, false },
-                                             StatusCase { 500, false }));
+                                             StatusCase { 500, false }),
+                          [] (const auto& testCase) { return "Status" + std::to_string (testCase.param.status); });
 
 //==============================================================================
 struct RedirectCase
@@ -67,6 +71,8 @@ struct RedirectCase
     int finalStatus;
     bool expectedFlag;
 };
+
+void PrintTo (const RedirectCase& c, std::ostream* os)  { *os << c.numRedirects << " redirects to " << c.finalStatus; }
 
 class UpdateCheckRedirects : public ::testing::TestWithParam<RedirectCase> {};
 
@@ -95,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P (Chains, UpdateCheckRedirects,
                           ::testing::Values (RedirectCase { 1, 202, true },
                                              RedirectCase { 5, 202, true },
                                              RedirectCase { 6, 202, false },
-                                             RedirectCase { 3, 404, false }));
+                                             RedirectCase { 3, 404, false }),
+                          [] (const auto& testCase)
+                          {
+                              return std::to_string (testCase.param.numRedirects) + "RedirectsTo" + std::to_string (testCase.param.finalStatus);
+                          });
 
 //==============================================================================
 TEST (UpdateCheck, UnreachableSiteLeavesTheFlagFalse)
