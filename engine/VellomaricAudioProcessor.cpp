@@ -1,5 +1,7 @@
 #include "VellomaricAudioProcessor.h"
 
+#include "VellomaricAudioProcessorEditor.h"
+
 #include <cmath>
 
 
@@ -66,7 +68,7 @@ bool VellomaricAudioProcessor::hasEditor() const               { return true; }
 
 juce::AudioProcessorEditor* VellomaricAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VellomaricAudioProcessorEditor (*this);
 }
 
 int VellomaricAudioProcessor::getNumPrograms()                 { return 1; }
