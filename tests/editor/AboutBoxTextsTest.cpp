@@ -29,33 +29,38 @@ namespace
     }
 }
 
-TEST (AboutBoxTexts, EnglishTextsByteForByte)
+struct ExpectedTexts
 {
-    const auto texts = AboutBoxTexts::forDisplayLanguage ("en-US");
+    const char* language;
+    std::string aboutTitle, messageStart, questionTitle, questionMessage, getVersionButton, laterButton;
+};
 
-    EXPECT_EQ (texts.aboutTitle.toStdString(), "About Vellomaric");
-    EXPECT_EQ (texts.questionTitle.toStdString(), "New Vellomaric is released");
-    EXPECT_EQ (texts.questionMessage.toStdString(), "Do you want to get the new version ? ");
-    EXPECT_EQ (texts.getVersionButton.toStdString(), "Yes, open the webpage");
-    EXPECT_EQ (texts.laterButton.toStdString(), "No, check later");
+void PrintTo (const ExpectedTexts& e, std::ostream* os)    { *os << "language " << e.language; }
 
-    const auto message = texts.aboutMessage.toStdString();
-    ASSERT_EQ (message.substr (0, englishMessageStart.size()), englishMessageStart);
+class AboutBoxTextsByLanguage : public ::testing::TestWithParam<ExpectedTexts> {};
+
+TEST_P (AboutBoxTextsByLanguage, AreTheSystemsOwnByteForByte)
+{
+    const auto& expected = GetParam();
+    const auto texts = AboutBoxTexts::forDisplayLanguage (expected.language);
+
+    EXPECT_EQ (texts.aboutTitle.toStdString(), expected.aboutTitle);
+    EXPECT_EQ (texts.aboutMessage.toStdString().substr (0, expected.messageStart.size()), expected.messageStart);
+    EXPECT_EQ (texts.questionTitle.toStdString(), expected.questionTitle);
+    EXPECT_EQ (texts.questionMessage.toStdString(), expected.questionMessage);
+    EXPECT_EQ (texts.getVersionButton.toStdString(), expected.getVersionButton);
+    EXPECT_EQ (texts.laterButton.toStdString(), expected.laterButton);
 }
 
-TEST (AboutBoxTexts, JapaneseTextsByteForByte)
-{
-    const auto texts = AboutBoxTexts::forDisplayLanguage ("ja-JP");
-
-    EXPECT_EQ (texts.aboutTitle.toStdString(), "Vellomaricについて");
-    EXPECT_EQ (texts.questionTitle.toStdString(), "新しいバージョンのVellomaricがリリースされています");
-    EXPECT_EQ (texts.questionMessage.toStdString(), "Webサイトから新しいバージョンを入手しますか？ ");
-    EXPECT_EQ (texts.getVersionButton.toStdString(), "はい");
-    EXPECT_EQ (texts.laterButton.toStdString(), "いいえ");
-
-    const auto message = texts.aboutMessage.toStdString();
-    ASSERT_EQ (message.substr (0, japaneseMessageStart.size()), japaneseMessageStart);
-}
+INSTANTIATE_TEST_SUITE_P (Languages, AboutBoxTextsByLanguage,
+    ::testing::Values (ExpectedTexts { "en-US", "About Vellomaric", englishMessageStart,
+                                       "New Vellomaric is released", "Do you want to get the new version ? ",
+                                       "Yes, open the webpage", "No, check later" },
+                       ExpectedTexts { "ja-JP", "Vellomaricについて", japaneseMessageStart,
+                                       "新しいバージョンのVellomaricがリリースされています",
+                                       "Webサイトから新しいバージョンを入手しますか？ ",
+                                       "はい", "いいえ" }),
+    [] (const auto& testCase) { return std::string (testCase.param.language[0] == 'j' ? "Japanese" : "English"); });
 
 TEST (AboutBoxTexts, OkButtonKeepsItsBlanks)
 {
