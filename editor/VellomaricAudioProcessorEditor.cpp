@@ -60,11 +60,11 @@ VellomaricAudioProcessorEditor::VellomaricAudioProcessorEditor (VellomaricAudioP
             const auto& id = floatParameter->getParameterID();
 
             if (id == "vmLevel")
-                levelSlider = makeFader (*floatParameter, makeLookAndFeel<CustomLookAndFeel_SliderL>());
+                levelSlider = makeFader<CustomLookAndFeel_SliderL> (*floatParameter);
             else if (id == "vmDrive")
-                driveSlider = makeFader (*floatParameter, makeLookAndFeel<CustomLookAndFeel_SliderD>());
+                driveSlider = makeFader<CustomLookAndFeel_SliderD> (*floatParameter);
             else if (id == "vmHPF")
-                hpfSlider = makeFader (*floatParameter, makeLookAndFeel<CustomLookAndFeel_SliderH>());
+                hpfSlider = makeFader<CustomLookAndFeel_SliderH> (*floatParameter);
             else if (id != "vmKey")     // the key is chosen with the key toggles
                 showParameterError (id);
         }
@@ -132,8 +132,8 @@ LookAndFeelType& VellomaricAudioProcessorEditor::makeLookAndFeel()
     return result;
 }
 
-std::unique_ptr<juce::Slider> VellomaricAudioProcessorEditor::makeFader (const juce::AudioProcessorParameter& parameter,
-                                                                         juce::LookAndFeel& faderLookAndFeel)
+template <typename LookAndFeelType>
+std::unique_ptr<juce::Slider> VellomaricAudioProcessorEditor::makeFader (const juce::AudioProcessorParameter& parameter)
 {
     // The fader keeps its place when pressed, moves 1/200 of its range per pixel dragged,
     // returns to 0 on a double-click or Alt-click and keeps to the parameters' 0.001 grid.
@@ -147,7 +147,7 @@ std::unique_ptr<juce::Slider> VellomaricAudioProcessorEditor::makeFader (const j
     fader->setMouseDragSensitivity (200);
     fader->setDoubleClickReturnValue (true, 0.0);
     fader->setSliderSnapsToMousePosition (false);
-    fader->setLookAndFeel (&faderLookAndFeel);
+    fader->setLookAndFeel (&makeLookAndFeel<LookAndFeelType>());
     return fader;
 }
 

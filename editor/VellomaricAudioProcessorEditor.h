@@ -59,7 +59,8 @@ private:
     template <typename LookAndFeelType>
     LookAndFeelType& makeLookAndFeel();
 
-    std::unique_ptr<juce::Slider> makeFader (const juce::AudioProcessorParameter&, juce::LookAndFeel& faderLookAndFeel);
+    template <typename LookAndFeelType>
+    std::unique_ptr<juce::Slider> makeFader (const juce::AudioProcessorParameter&);
     std::unique_ptr<juce::ToggleButton> makeEnableButton (const juce::AudioProcessorParameter&);
     void setUpKeyButtons();
     void setUpImageButtons();
