@@ -3,6 +3,8 @@
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
 
+#include <juce_events/juce_events.h>
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -186,4 +188,24 @@ TEST (UpdateCheck, ModuleShutdownStopsARunningQuery)
     const auto laterFlag = makeFlag();
     UpdateCheck::startUpdateCheck (laterFlag);
     EXPECT_TRUE (waitForFlag (laterFlag, 10000));
+}
+
+TEST (UpdateCheck, JuceShuttingDownInTheModuleStopsItsQueriesFirst)
+{
+    LocalHttpServer server ([] (const juce::String&) { return LocalHttpServer::Response::withStatus (202, 2500); });
+    const MakerWebSite::ScopedOverride site (server.getAddress(), nullptr);
+
+    const auto flag = makeFlag();
+    UpdateCheck::startUpdateCheck (flag);
+    ASSERT_TRUE (server.waitForRequests (1, 10000));
+
+    // What the plug-in wrappers do when the host releases the plug-in before unloading the
+    // module; then JUCE comes up again for the tests that follow, as for a reloaded module.
+    juce::shutdownJuce_GUI();
+    const auto stillRunning = ! UpdateCheck::waitForRunningChecks (0);
+    juce::initialiseJuce_GUI();
+
+    EXPECT_FALSE (stillRunning) << "shutdown returned while a query was still running";
+    ASSERT_TRUE (server.waitUntilAnswered (10000));
+    EXPECT_FALSE (flag->load());
 }
