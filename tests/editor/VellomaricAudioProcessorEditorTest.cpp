@@ -265,3 +265,47 @@ TEST (VellomaricAudioProcessorEditor, ChoosesATypefaceWithTheDisplayLanguagesScr
         EXPECT_EQ (VellomaricAudioProcessorEditor::typefaceNameForDisplayLanguage (language).toStdString(), typeface)
             << "language \"" << language << "\"";
 }
+
+//==============================================================================
+TEST (VellomaricAudioProcessorEditor, FadersKeepTheirPlaceWhenPressedAndMoveHalfARangePer100PixelsDragged)
+{
+    VellomaricAudioProcessor processor;
+    const auto editor = openEditor (processor, true);
+    auto* fader = dynamic_cast<juce::Slider*> (findChild (*editor, "Level"));
+    ASSERT_NE (fader, nullptr);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto event = [&] (juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods, int clicks)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, fader, fader,
+                                 now, downAt, now, clicks, at != downAt);
+    };
+
+    const juce::Point<float> pressPoint (42.0f, 250.0f);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    fader->setValue (0.3, juce::dontSendNotification);
+    fader->mouseDown (event (pressPoint, pressPoint, left, 1));
+    fader->mouseUp (event (pressPoint, pressPoint, left, 1));
+    EXPECT_DOUBLE_EQ (fader->getValue(), 0.3) << "pressing does not move the thumb to the pointer";
+
+    fader->setValue (0.0, juce::dontSendNotification);
+    const auto dragEnd = pressPoint.translated (0.0f, -100.0f);
+    fader->mouseDown (event (pressPoint, pressPoint, left, 1));
+    fader->mouseDrag (event (dragEnd, pressPoint, left, 1));
+    fader->mouseUp (event (dragEnd, pressPoint, left, 1));
+    EXPECT_DOUBLE_EQ (fader->getValue(), 0.5) << "100 pixels up from 0";
+
+    fader->mouseDoubleClick (event (pressPoint, pressPoint, left, 2));
+    EXPECT_DOUBLE_EQ (fader->getValue(), 0.0) << "double-click";
+
+    fader->setValue (0.7, juce::dontSendNotification);
+    const auto altLeft = left.withFlags (juce::ModifierKeys::altModifier);
+    fader->mouseDown (event (pressPoint, pressPoint, altLeft, 1));
+    fader->mouseUp (event (pressPoint, pressPoint, altLeft, 1));
+    EXPECT_DOUBLE_EQ (fader->getValue(), 0.0) << "Alt-click";
+
+    fader->setValue (0.12345, juce::dontSendNotification);
+    EXPECT_DOUBLE_EQ (fader->getValue(), 0.123) << "values keep to the 0.001 grid";
+}
