@@ -31,4 +31,10 @@ AAX_Result TraceMessage (int32_t priority, const char* format, ...)
 
     return services->WriteTrace (priority, text);
 }
+
+void ReportAssertion (const char* file, int32_t line, const char* expression)
+{
+    if (auto* const services = hostServices)
+        services->ReportAssertion (file, line, expression, assertionFlags);
+}
 } // namespace AAX

@@ -33,4 +33,12 @@ namespace AAX
         Runs on any thread; allocates nothing.
     */
     AAX_Result TraceMessage (int32_t priority, const char* format, ...) AAX_PRINTF_FORMAT (2, 3);
+
+    /** The flags every assertion report of the library carries. */
+    inline constexpr int32_t assertionFlags = 1;
+
+    /** Hands a failed check (source path, line, expression text) to the host's assertion
+        service; nothing happens without host services. The caller carries on either way.
+    */
+    void ReportAssertion (const char* file, int32_t line, const char* expression);
 } // namespace AAX
