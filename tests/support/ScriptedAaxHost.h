@@ -8,6 +8,7 @@
 #include <functional>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -257,7 +258,8 @@ private:
 
 //==============================================================================
 /** A host object: one identity, one reference count shared by all its interfaces, and the
-    answers it gives to QueryInterface. Identifiers it was not told about are refused.
+    answers it gives to QueryInterface. Identifiers it was not told about are refused; a later
+    answer or offer for the same identifier replaces the earlier one.
 */
 class Object
 {
@@ -274,6 +276,16 @@ public:
         auto& granted = interfaces.emplace_back (*this, std::move (interfaceName));
         SetAnswer (iid, 0, &granted);
         return granted;
+    }
+
+    /** The interface granted for iid; fails the test run when there is none. */
+    Interface& Granted (const AAX_GUID& iid)
+    {
+        for (auto& answer : answers)
+            if (answer.iid == iid && answer.granted != nullptr)
+                return *answer.granted;
+
+        throw std::logic_error (name + " grants no such interface");
     }
 
     /** Answers QueryInterface for iid with success but no interface. */
@@ -303,6 +315,15 @@ public:
     */
     void Offer (const AAX_GUID& classId, Object& made, int32_t forcedResult = 0)
     {
+        for (auto& offered : offers)
+        {
+            if (offered.classId == classId)
+            {
+                offered = { classId, &made, forcedResult };
+                return;
+            }
+        }
+
         offers.push_back ({ classId, &made, forcedResult });
     }
 
