@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -43,19 +44,23 @@ struct Operation
     std::function<int64_t (Proxy&)> call;
 };
 
-template <typename Proxy>
-using MakeProxy = std::function<std::unique_ptr<Proxy> (IACFUnknown*)>;
+struct Options
+{
+    /** The view container keeps its references when it goes. */
+    bool releasesOnDestruction = true;
 
-template <typename Proxy>
-std::unique_ptr<Proxy> Construct (IACFUnknown* host)   { return std::make_unique<Proxy> (host); }
+    /** What the proxy is built over, given the object that grants the versions; that object
+        itself unless the proxy reaches its versions another way (through a factory).
+    */
+    std::function<IACFUnknown* (ScriptedAax::Object&)> present = [] (ScriptedAax::Object& o) { return o.Unknown(); };
+};
 
 /** Builds the proxy over a host granting the listed versions and calls every operation. */
 template <typename Proxy>
 void Check (const std::vector<Version>& versions,
             const std::vector<Operation<Proxy>>& operations,
             const std::set<size_t>& granted,
-            bool releasesOnDestruction = true,
-            MakeProxy<Proxy> make = Construct<Proxy>)
+            const Options& options = {})
 {
     ScriptedAax::Host host;
     auto& object = host.AddObject ("host");
@@ -64,18 +69,23 @@ void Check (const std::vector<Version>& versions,
         if (granted.count (i) != 0)
             versions[i].script (object.Grant (versions[i].iid, versions[i].name));
 
-    auto proxy = make (object.Unknown());
+    auto proxy = std::make_unique<Proxy> (options.present (object));
 
     // Every version is asked for, in order, whatever the host answers.
-    std::vector<std::string> queries;
+    std::vector<std::string> asked;
 
     for (const auto& call : host.log.calls)
-        if (call.entry == 0)
-            queries.push_back (ScriptedAax::ArgumentText (call.arguments.at (0)));
+        for (const auto& argument : call.arguments)
+            if (std::holds_alternative<AAX_GUID> (argument))
+                asked.push_back (ScriptedAax::ArgumentText (argument));
 
-    for (size_t i = 0; i < versions.size(); ++i)
-        EXPECT_NE (std::find (queries.begin(), queries.end(), ScriptedAax::GuidText (versions[i].iid)), queries.end())
-            << versions[i].name << " was not asked for";
+    auto next = asked.begin();
+
+    for (const auto& version : versions)
+    {
+        next = std::find (next, asked.end(), ScriptedAax::GuidText (version.iid));
+        EXPECT_NE (next, asked.end()) << version.name << " was not asked for in its turn";
+    }
 
     const auto heldAfterConstruction = object.References();
     EXPECT_EQ (heldAfterConstruction, static_cast<int> (granted.size()));
@@ -102,10 +112,10 @@ void Check (const std::vector<Version>& versions,
     host.log.Clear();
     proxy.reset();
 
-    EXPECT_EQ (object.References(), releasesOnDestruction ? 0 : heldAfterConstruction);
+    EXPECT_EQ (host.References(), options.releasesOnDestruction ? 0 : heldAfterConstruction);
 
     // Newest version first: the releases come in the reverse of the version list.
-    if (releasesOnDestruction)
+    if (options.releasesOnDestruction)
     {
         std::vector<std::string> expected;
 
@@ -119,12 +129,12 @@ void Check (const std::vector<Version>& versions,
 
 /** Every operation of a proxy built over no host at all answers its fixed result. */
 template <typename Proxy>
-void CheckWithoutHost (const std::vector<Operation<Proxy>>& operations, MakeProxy<Proxy> make = Construct<Proxy>)
+void CheckWithoutHost (const std::vector<Operation<Proxy>>& operations)
 {
-    auto proxy = make (nullptr);
+    Proxy proxy (nullptr);
 
     for (const auto& operation : operations)
-        EXPECT_EQ (operation.call (*proxy), operation.fixedResult) << operation.name;
+        EXPECT_EQ (operation.call (proxy), operation.fixedResult) << operation.name;
 }
 
 /** Every subset of the versions, as single grants plus all and none. */
