@@ -39,10 +39,6 @@ TEST (AAX_VAutomationDelegate, WithoutAHostEveryOperationAnswersItsFixedResult)
 
 TEST (AAX_VAutomationDelegate, OperationsReachTheirEntriesWithTheirArguments)
 {
-    for (const auto& granted : ProxyContract::Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        ProxyContract::Check (versions, operations, granted);
-    }
+    ProxyContract::CheckEveryGrant (versions, operations);
 }
 } // namespace

@@ -109,11 +109,7 @@ TEST (AAX_VController, WithoutAHostEveryOperationAnswersItsFixedResultAndMakesNo
 
 TEST (AAX_VController, EachOperationReachesOnlyTheVersionThatIntroducedIt)
 {
-    for (const auto& granted : ProxyContract::Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        ProxyContract::Check (versions, operations, granted);
-    }
+    ProxyContract::CheckEveryGrant (versions, operations);
 }
 
 TEST (AAX_VController, HostOpPWithoutVersion2ClearsItsOutPointer)

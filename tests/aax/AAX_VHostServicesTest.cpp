@@ -46,11 +46,7 @@ TEST (AAX_VHostServices, EachVersionIsCreatedThroughTheFactoryAndKeepsItsOwnOper
     ProxyContract::Options options;
     options.present = presentThroughFactory;
 
-    for (const auto& granted : ProxyContract::Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        ProxyContract::Check (versions, operations, granted, options);
-    }
+    ProxyContract::CheckEveryGrant (versions, operations, options);
 }
 
 TEST (AAX_VHostServices, AHostWithoutTheFactoryGivesAProxyThatDropsEverything)

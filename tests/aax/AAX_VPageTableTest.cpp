@@ -56,10 +56,6 @@ TEST (AAX_VPageTable, WithoutATableEveryOperationAnswersUnimplemented)
 
 TEST (AAX_VPageTable, OperationsReachTheirEntriesOnTheirVersion)
 {
-    for (const auto& granted : ProxyContract::Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        ProxyContract::Check (versions, makeOperations(), granted);
-    }
+    ProxyContract::CheckEveryGrant (versions, makeOperations());
 }
 } // namespace

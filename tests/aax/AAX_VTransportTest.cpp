@@ -73,11 +73,7 @@ TEST (AAX_VTransport, WithoutAHostEveryOperationAnswersItsFixedResult)
 
 TEST (AAX_VTransport, EachOperationReachesOnlyTheVersionThatIntroducedIt)
 {
-    for (const auto& granted : ProxyContract::Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        ProxyContract::Check (versions, operations, granted);
-    }
+    ProxyContract::CheckEveryGrant (versions, operations);
 }
 
 TEST (AAX_VTransport, OutValuesTheHostWritesReachTheCaller)

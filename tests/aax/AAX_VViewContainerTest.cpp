@@ -55,11 +55,7 @@ TEST (AAX_VViewContainer, OperationsReachTheirEntriesAndTheContainerIsNotRelease
     ProxyContract::Options options;
     options.releasesOnDestruction = false;
 
-    for (const auto& granted : ProxyContract::Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        ProxyContract::Check (versions, operations, granted, options);
-    }
+    ProxyContract::CheckEveryGrant (versions, operations, options);
 }
 
 TEST (AAX_VViewContainer, TheRequestedSizeReachesTheHost)

@@ -137,7 +137,7 @@ void CheckWithoutHost (const std::vector<Operation<Proxy>>& operations)
         EXPECT_EQ (operation.call (proxy), operation.fixedResult) << operation.name;
 }
 
-/** Every subset of the versions, as single grants plus all and none. */
+/** Hosts granting no version, each version alone, and all of them. */
 inline std::vector<std::set<size_t>> Grants (size_t numVersions)
 {
     std::vector<std::set<size_t>> grants { {} };
@@ -151,5 +151,18 @@ inline std::vector<std::set<size_t>> Grants (size_t numVersions)
 
     grants.push_back (all);
     return grants;
+}
+
+/** Check over every host of Grants. */
+template <typename Proxy>
+void CheckEveryGrant (const std::vector<Version>& versions,
+                      const std::vector<Operation<Proxy>>& operations,
+                      const Options& options = {})
+{
+    for (const auto& granted : Grants (versions.size()))
+    {
+        SCOPED_TRACE (::testing::PrintToString (granted));
+        Check (versions, operations, granted, options);
+    }
 }
 } // namespace ProxyContract
