@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include <AAX_CLinearTaperDelegate.h>
+#include <AAX_CNumberDisplayDelegate.h>
+#include <AAX_CParameter.h>
+#include <AAX_VAutomationDelegate.h>
+#include <AAX_VTransport.h>
+
+namespace
+{
+// The host's automation and play-head queries reach these on its real-time threads.
+
+void commitNormalized (benchmark::State& state)
+{
+    AAX_VAutomationDelegate delegate (nullptr);
+    AAX_CParameter<float> parameter ("vmLevel", AAX_CString ("Level"), 0.5f,
+                                     AAX_CLinearTaperDelegate<float, 0>(), AAX_CNumberDisplayDelegate<float, 3, 0>(), true);
+    parameter.AssignAutomationDelegate (&delegate);
+    double position = 0.0;
+
+    for (auto _ : state)
+    {
+        position = position < 1.0 ? position + 0.001 : 0.0;
+        parameter.CommitNormalized (position);
+        benchmark::DoNotOptimize (parameter.Normalized());
+    }
+}
+
+void stepAtNormalized (benchmark::State& state)
+{
+    AAX_CParameter<float> parameter ("vmKey", AAX_CString ("Key"), 0.8f,
+                                     AAX_CLinearTaperDelegate<float, 0>(), AAX_CNumberDisplayDelegate<float, 3, 0>(), true);
+    parameter.SetNumberOfSteps (1001);
+    double position = 0.0;
+
+    for (auto _ : state)
+    {
+        position = position < 1.0 ? position + 0.001 : 0.0;
+        benchmark::DoNotOptimize (parameter.StepAtNormalized (position));
+    }
+}
+
+void transportQuery (benchmark::State& state)
+{
+    AAX_VTransport transport (nullptr);
+    int64_t samples = 0;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (transport.GetTimelineSelectionStartPosition (&samples));
+}
+} // namespace
+
+BENCHMARK (commitNormalized);
+BENCHMARK (stepAtNormalized);
+BENCHMARK (transportQuery);
