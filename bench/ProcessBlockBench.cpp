@@ -2,7 +2,7 @@
 // per frame: one sine, two base-10 logarithms, one exponential and four biquad steps.
 //
 //   ./VellomaricBench
-// reports ns_per_frame for each; the 64-bit path should stay within 1.3x of the floor and
+// reports time_per_frame for each; the 64-bit path should stay within 1.3x of the floor and
 // the 32-bit path within 1.1x of the 64-bit path.
 
 #include "VellomaricAudioProcessor.h"
@@ -18,8 +18,8 @@ namespace
 
     void reportPerFrame (benchmark::State& state)
     {
-        // An inverted rate of blockSize * 1e-9 per iteration reads as nanoseconds per frame.
-        state.counters["ns_per_frame"] = benchmark::Counter (blockSize * 1e-9,
+        // An inverted rate of frames per iteration reads as time per frame (e.g. "67n" s).
+        state.counters["time_per_frame"] = benchmark::Counter (blockSize,
                                                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
