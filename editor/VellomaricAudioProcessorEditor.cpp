@@ -265,29 +265,6 @@ void VellomaricAudioProcessorEditor::resized()
 }
 
 //==============================================================================
-void VellomaricAudioProcessorEditor::sliderValueChanged (juce::Slider*)
-{
-}
-
-void VellomaricAudioProcessorEditor::sliderDragStarted (juce::Slider*)
-{
-}
-
-void VellomaricAudioProcessorEditor::sliderDragEnded (juce::Slider*)
-{
-}
-
-void VellomaricAudioProcessorEditor::timerCallback()
-{
-}
-
-void VellomaricAudioProcessorEditor::buttonClicked (juce::Button* button)
-{
-    if (button == &logoButton || button == &updateBadgeButton)
-        showAboutBox();
-}
-
-//==============================================================================
 void VellomaricAudioProcessorEditor::showAboutBox()
 {
     const auto texts = AboutBoxTexts::forDisplayLanguage (juce::SystemStats::getDisplayLanguage());

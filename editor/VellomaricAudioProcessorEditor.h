@@ -76,6 +76,17 @@ private:
     void closeAboutWindow (int result);
     void onUpdateQuestionResult (const juce::String& aboutTitle, const juce::String& aboutMessage, int result);
 
+    /** Lights the key toggle of selectedKey and puts out the others; leaves them all as they
+        are when selectedKey is not a key index. */
+    void updateKeyButtons();
+
+    /** The processor's first parameter whose name is the control's name (exact, case and all),
+        when it is of the wanted class; null when there is none or the first such is of the
+        other class. */
+    [[nodiscard]] juce::AudioParameterFloat* findFloatParameter (const juce::Component& control) const;
+    [[nodiscard]] juce::AudioParameterBool* findBoolParameter (const juce::Component& control) const;
+    [[nodiscard]] juce::AudioProcessorParameter* findParameterNamedLike (const juce::Component& control) const;
+
     //==============================================================================
     VellomaricAudioProcessor& audioProcessor;
 

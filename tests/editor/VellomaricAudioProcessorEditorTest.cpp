@@ -1,6 +1,7 @@
 #include "VellomaricAudioProcessorEditor.h"
 
 #include "EditorInspection.h"
+#include "UserInput.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -276,16 +277,13 @@ TEST (VellomaricAudioProcessorEditor, FadersKeepTheirPlaceWhenPressedAndMoveHalf
     auto* fader = dynamic_cast<juce::Slider*> (findChild (*editor, "Level"));
     ASSERT_NE (fader, nullptr);
 
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto event = [&] (juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods, int clicks)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, fader, fader,
-                                 now, downAt, now, clicks, at != downAt);
+        return UserInput::mouseEvent (*fader, at, downAt, mods, clicks);
     };
 
     const juce::Point<float> pressPoint (42.0f, 250.0f);
-    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto left = UserInput::leftButton;
 
     fader->setValue (0.3, juce::dontSendNotification);
     fader->mouseDown (event (pressPoint, pressPoint, left, 1));
@@ -293,10 +291,7 @@ TEST (VellomaricAudioProcessorEditor, FadersKeepTheirPlaceWhenPressedAndMoveHalf
     EXPECT_DOUBLE_EQ (fader->getValue(), 0.3) << "pressing does not move the thumb to the pointer";
 
     fader->setValue (0.0, juce::dontSendNotification);
-    const auto dragEnd = pressPoint.translated (0.0f, -100.0f);
-    fader->mouseDown (event (pressPoint, pressPoint, left, 1));
-    fader->mouseDrag (event (dragEnd, pressPoint, left, 1));
-    fader->mouseUp (event (dragEnd, pressPoint, left, 1));
+    UserInput::drag (*fader, pressPoint, { -100.0f });
     EXPECT_DOUBLE_EQ (fader->getValue(), 0.5) << "100 pixels up from 0";
 
     fader->mouseDoubleClick (event (pressPoint, pressPoint, left, 2));
