@@ -230,10 +230,6 @@ void VellomaricAudioProcessorEditor::showParameterError (const juce::String& par
 }
 
 //==============================================================================
-void VellomaricAudioProcessorEditor::paint (juce::Graphics&)
-{
-}
-
 void VellomaricAudioProcessorEditor::resized()
 {
     // Sizes come from the artwork, so a control always fits the image it draws.

@@ -87,6 +87,12 @@ private:
     [[nodiscard]] juce::AudioParameterBool* findBoolParameter (const juce::Component& control) const;
     [[nodiscard]] juce::AudioProcessorParameter* findParameterNamedLike (const juce::Component& control) const;
 
+    /** Draws a readout value with one decimal, right-aligned so the tenths always end at x + 70. */
+    static void drawNumber (juce::Graphics&, int x, double value);
+
+    /** Draws the glyph of one readout character ("0" to "9" or the point) with its pen at x. */
+    static void drawDigit (juce::Graphics&, int x, char character);
+
     //==============================================================================
     VellomaricAudioProcessor& audioProcessor;
 
