@@ -8,6 +8,9 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 using ArtworkMatching::embedded;
 
 namespace
@@ -155,6 +158,26 @@ TEST_F (EditorPainting, ReadoutsShowOneDecimalRightAlignedInTheirWindows)
     EXPECT_GT (static_cast<double> (processor.hpfParameter->get()), 0.005);
     show (0.0f, 0.0f, 0.505f);
     EXPECT_LT (static_cast<double> (processor.hpfParameter->get()), 0.505);
+}
+
+TEST_F (EditorPainting, ReadoutKeepsItsPointWhenTheHostUsesADecimalComma)
+{
+    // A host may switch the C library to its user's locale; the readout must not follow it.
+    const std::string previous = std::setlocale (LC_NUMERIC, nullptr);
+    bool switched = false;
+
+    for (const auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252" })
+        if (! switched && std::setlocale (LC_NUMERIC, name) != nullptr)
+            switched = true;
+
+    if (! switched)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    show (0.0f, 0.0f, 0.125f);
+    const auto rendered = render();
+    std::setlocale (LC_NUMERIC, previous.c_str());
+
+    EXPECT_TRUE (sameIn (rendered, withReadout (background(), hpfX, "21.2"), readoutArea (hpfX), 2));
 }
 
 TEST_F (EditorPainting, LevelZeroPutsItsGlyphsAt144And154And166)
