@@ -27,6 +27,10 @@ namespace
         {
             for (int x = 0; x < area.getWidth(); ++x)
             {
+                // Some lights reach past the panel's edge; that part is never seen.
+                if (! target.getBounds().contains (at.x + x, at.y + y))
+                    continue;
+
                 const auto s = in.getPixelColour (area.getX() + x, area.getY() + y);
                 const auto d = out.getPixelColour (at.x + x, at.y + y);
                 const auto sa = s.getFloatAlpha() * opacity;
@@ -271,7 +275,7 @@ TEST_F (EditorPainting, GlowsAndLampsShineAsBrightAsTheirValues)
 
         for (const auto& light : lights)
         {
-            const auto area = embedded (light.data, light.size).getBounds() + light.at;
+            const auto area = (embedded (light.data, light.size).getBounds() + light.at).getIntersection (rendered.getBounds());
             EXPECT_TRUE (sameIn (rendered, expected, area, 3)) << light.name << " at " << brightness;
 
             if (brightness == 0.0f)
