@@ -9,6 +9,11 @@ scripts/install-deps.sh test
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release -DVELLOMARIC_BUILD_TESTS=ON >/dev/null
 cmake --build build-tests --parallel "$(nproc)"
 
+# A German locale of our own, so the readouts are also tested under a decimal comma.
+mkdir -p build-tests/locales
+[ -d build-tests/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 build-tests/locales/de_DE.UTF-8 || true
+export LOCPATH="$(pwd)/build-tests/locales"
+
 cd build-tests
 if [ -z "${DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)"

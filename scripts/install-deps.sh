@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config juce-modules-source juce-tools)
 
 if [ "${1:-build}" = test ]; then
-    # GoogleTest, Google Benchmark, and a virtual display for the editor's tests.
-    packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+    # GoogleTest, Google Benchmark, a virtual display for the editor's tests, and the locale
+    # sources for the test that runs the editor under a decimal-comma locale.
+    packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales)
 fi
 
 missing=()
