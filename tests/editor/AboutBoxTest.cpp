@@ -1,13 +1,13 @@
 #include "VellomaricAudioProcessorEditor.h"
 
-#include "EditorInspection.h"
+#include "EditorWindows.h"
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
-using namespace EditorInspection;
+using namespace EditorWindows;
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "VellomaricAudioProcessorEditor.h"
 
-#include "EditorInspection.h"
+#include "EditorWindows.h"
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
 
@@ -105,7 +105,7 @@ TEST (EditorScreenshots, RenderTheEditorInEachState)
         setParameters (processor, 0.8f, 0.2f, 0.35f, 0.0f);
         processor.meterLevel = 0.4f;
         editor->timerCallback();
-        ASSERT_TRUE (EditorInspection::findChild (*editor, "badge")->isVisible());
+        ASSERT_TRUE (EditorWindows::findChild (*editor, "badge")->isVisible());
         save (*editor, "badge");
         editor->removeFromDesktop();
     }

@@ -3,7 +3,7 @@
 
 #include "VellomaricAudioProcessorEditor.h"
 
-#include "EditorInspection.h"
+#include "EditorWindows.h"
 #include "MakerWebSite.h"
 #include "UserInput.h"
 #include "support/LocalHttpServer.h"
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorInspection;
+using namespace EditorWindows;
 
 namespace
 {

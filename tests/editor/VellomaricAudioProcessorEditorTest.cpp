@@ -1,6 +1,6 @@
 #include "VellomaricAudioProcessorEditor.h"
 
-#include "EditorInspection.h"
+#include "EditorWindows.h"
 #include "UserInput.h"
 #include "support/MessagePump.h"
 
@@ -8,7 +8,7 @@
 
 #include <set>
 
-using namespace EditorInspection;
+using namespace EditorWindows;
 
 namespace
 {

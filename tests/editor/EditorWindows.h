@@ -10,7 +10,7 @@
 
 /** Looks at the editor and its windows from outside, the way a user sees them: by the
     component tree and the desktop's windows. */
-namespace EditorInspection
+namespace EditorWindows
 {
     inline std::vector<juce::Component*> childrenOf (const juce::Component& parent)
     {
