@@ -74,7 +74,12 @@ juce::AudioProcessorEditor* VellomaricAudioProcessor::createEditor()
 int VellomaricAudioProcessor::getNumPrograms()                 { return 1; }
 int VellomaricAudioProcessor::getCurrentProgram()              { return 0; }
 void VellomaricAudioProcessor::setCurrentProgram (int)         {}
-const juce::String VellomaricAudioProcessor::getProgramName (int) { return {}; }
+// VST3 hosts see the one program in a "Factory Presets" list, where a program without a
+// name fails validation; nothing stored refers to the name.
+const juce::String VellomaricAudioProcessor::getProgramName (int index)
+{
+    return index == 0 ? juce::String (defaultProgramName) : juce::String();
+}
 void VellomaricAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VellomaricAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
