@@ -119,6 +119,13 @@ namespace
                 stream->cancel();
         }
 
+        /** Lets queries connect again once a shutdown has stopped the running ones. */
+        void endCancelling()
+        {
+            const std::scoped_lock lock (mutex);
+            cancelling = false;
+        }
+
         /** Waits at most timeoutMs for every query body to end, then joins the threads whose
             bodies have ended. True when no query is left running. */
         [[nodiscard]] bool waitForAll (int timeoutMs)
@@ -309,7 +316,11 @@ bool UpdateCheck::stopRunningChecks()
     running.cancelAll();
 
     if (running.waitForAll (shutdownWaitMs))
+    {
+        // The module may be started again (JUCE coming up anew) without being unloaded.
+        running.endCancelling();
         return true;
+    }
 
     // A network layer that ignores the cancellation: its thread will still run our code
     // when it wakes, so the module must stay mapped however the host unloads it.
