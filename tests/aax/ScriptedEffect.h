@@ -156,6 +156,7 @@ public:
 
     Parameter& Get (const char* identifier)    { return dynamic_cast<Parameter&> (*mParameterManager.GetParameterByID (identifier)); }
 
+    ParameterRegistry& Registry()                          { return mParameterManager; }
     int32_t Changes() const                                { return mNumPlugInChanges; }
     int32_t ChunkedCount() const                           { return mNumChunkedParameters; }
     const std::set<std::string>& Excluded() const          { return mChunkExclusionSet; }
