@@ -214,15 +214,29 @@ AAX_Result AAX_CChunkDataParser::LoadChunk (const ChunkRecord* record, size_t re
     if (record == nullptr)
         return AAX_ERROR_MALFORMED_CHUNK;
 
-    if (recordSize >= offsetof (ChunkRecord, fVersion) + sizeof (record->fVersion))
-        mVersion = record->fVersion;
+    // The header is copied out byte by byte: a host's record need not be aligned.
+    const auto* bytes = reinterpret_cast<const unsigned char*> (record);
+    const auto readHeaderField = [bytes] (size_t offset)
+    {
+        int32_t value = 0;
+        std::memcpy (&value, bytes + offset, sizeof (value));
+        return value;
+    };
 
-    if (recordSize < header || record->fSize < 0)
+    if (recordSize >= offsetof (ChunkRecord, fVersion) + sizeof (int32_t))
+        mVersion = readHeaderField (offsetof (ChunkRecord, fVersion));
+
+    if (recordSize < header)
         return AAX_ERROR_MALFORMED_CHUNK;
 
-    const auto declared = static_cast<size_t> (record->fSize);
+    const auto declaredSize = readHeaderField (offsetof (ChunkRecord, fSize));
+
+    if (declaredSize < 0)
+        return AAX_ERROR_MALFORMED_CHUNK;
+
+    const auto declared = static_cast<size_t> (declaredSize);
     const auto size = std::min (declared, recordSize - header);
-    const auto* data = reinterpret_cast<const unsigned char*> (record->fData);
+    const auto* data = bytes + header;
 
     if (size < sizeof (marker) || std::memcmp (data, marker, sizeof (marker)) != 0)
         return AAX_ERROR_MALFORMED_CHUNK;
