@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "RecordingHostServices.h"
 #include "ScriptedEffect.h"
 
 namespace
@@ -286,6 +287,41 @@ TEST (AAX_CEffectParametersChunks, MeasuringAndWritingOnTwoThreadsNeverMixTheirW
 
     EXPECT_EQ (failuresA, 0);
     EXPECT_EQ (failuresB, 0);
+}
+
+TEST (AAX_CEffectParametersChunks, AChunkOperationThatThrowsIsTracedAndAnsweredWithACode)
+{
+    RecordingHostServices services;
+    EveryKind instance;
+    auto record = instance.Write();
+    instance["Label"].failReads = true;
+
+    struct Row { const char* operation; std::function<AAX_Result()> call; };
+
+    bool isEqual = true;
+    uint32_t size = 0;
+
+    const Row rows[] {
+        { "GetChunkSize", [&] { return instance.effect->GetChunkSize (elck, &size); } },
+        { "GetChunk", [&] { return instance.effect->GetChunk (elck, record.Get()); } },
+        { "SetChunk", [&] { return instance.effect->SetChunk (elck, record.Get()); } },
+        { "CompareWithChunk", [&] { return instance.effect->CompareWithChunk (record.Get(), &isEqual); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        services.traces.clear();
+        EXPECT_EQ (row.call(), AAX_ERROR_UNKNOWN_EXCEPTION) << row.operation;
+        ASSERT_EQ (services.traces.size(), 1u) << row.operation;
+        EXPECT_EQ (services.traces[0].text, std::string ("AAX_CEffectParameters::") + row.operation + " ERROR: std::bad_alloc");
+    }
+
+    EXPECT_FALSE (isEqual);
+
+    // The failed measure left no size to write against; once reads work, all is as before.
+    instance["Label"].failReads = false;
+    EXPECT_EQ (instance.effect->GetChunk (elck, record.Get()), AAX_ERROR_INCORRECT_CHUNK_SIZE);
+    EXPECT_TRUE (instance.EqualTo (record));
 }
 
 //==============================================================================
