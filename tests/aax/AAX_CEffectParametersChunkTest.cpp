@@ -201,6 +201,28 @@ TEST (AAX_CEffectParametersChunks, AChunkFromOneInstanceRestoresEveryParameterBu
     EXPECT_TRUE (reader.EqualTo (record));
 }
 
+TEST (AAX_CEffectParametersChunks, ReadingTakesOnlyEntriesOfTheTypeEachParameterStores)
+{
+    // Level comes as a float entry, which is not how floats are stored; Drive as a double;
+    // Key has no entry at all.
+    const Bytes data { 0x01, 0x01, 0x01, 0x01,
+                       'f', '_', 'L', 'e', 'v', 'e', 'l', 0x00, 0x3E, 0x80, 0x00, 0x00,
+                       'd', '_', 'D', 'r', 'i', 'v', 'e', 0x00, 0x3F, 0xE8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+
+    Record record (static_cast<uint32_t> (data.size()));
+    record.Get()->fSize = static_cast<int32_t> (data.size());
+    std::memcpy (record.Get()->fData, data.data(), data.size());
+
+    EveryKind reader;
+    EXPECT_EQ (reader.effect->SetChunk (elck, record.Get()), AAX_SUCCESS);
+    EXPECT_FLOAT_EQ (reader["Level"].Value(), 0.5f);
+    EXPECT_FLOAT_EQ (reader["Drive"].Value(), 0.75f);
+    EXPECT_EQ (reader["Key"].int32Value, 3);
+
+    // Compared, the first parameter without its entry is a difference.
+    EXPECT_FALSE (reader.EqualTo (StoredAs (record, elck)));
+}
+
 TEST (AAX_CEffectParametersChunks, ComparingFindsEveryDifferenceAboveFloatPrecision)
 {
     struct Row { const char* change; std::function<void (EveryKind&)> apply; bool equal; };
