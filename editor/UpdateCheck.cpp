@@ -40,9 +40,44 @@ namespace
             {
                 const std::scoped_lock lock (mutex);
                 --numThreads;
+                finishedThreads.push_back (std::this_thread::get_id());
             }
 
             allFinished.notify_all();
+        }
+
+        /** Keeps a query thread until it is joined. A thread that has reported itself finished
+            still returns through this module's code, so only a join proves that it has left;
+            the threads that have finished by now are joined here, which takes no longer than
+            their last few instructions. */
+        void keep (std::thread thread)
+        {
+            auto finished = takeFinished();
+            joinAll (finished);
+
+            const std::scoped_lock lock (mutex);
+            threads.push_back (std::move (thread));
+
+            // Threads started by other launchers are not ours to join.
+            finishedThreads.erase (std::remove_if (finishedThreads.begin(), finishedThreads.end(),
+                                                   [this] (std::thread::id id) { return ! isKept (id); }),
+                                   finishedThreads.end());
+        }
+
+        /** Joins every kept thread that has finished; one still running after a shutdown
+            that gave up waiting is let go. */
+        void joinFinished()
+        {
+            auto finished = takeFinished();
+            joinAll (finished);
+
+            const std::scoped_lock lock (mutex);
+
+            for (auto& thread : threads)
+                thread.detach();
+
+            threads.clear();
+            finishedThreads.clear();
         }
 
         /** Returns false, registering nothing, while a shutdown is cancelling queries. */
@@ -84,9 +119,46 @@ namespace
     private:
         RunningChecks() = default;
 
+        std::vector<std::thread> takeFinished()
+        {
+            const std::scoped_lock lock (mutex);
+            std::vector<std::thread> finished;
+
+            for (auto it = threads.begin(); it != threads.end();)
+            {
+                const auto id = it->get_id();
+                const auto found = std::find (finishedThreads.begin(), finishedThreads.end(), id);
+
+                if (found == finishedThreads.end())
+                {
+                    ++it;
+                    continue;
+                }
+
+                finishedThreads.erase (found);
+                finished.push_back (std::move (*it));
+                it = threads.erase (it);
+            }
+
+            return finished;
+        }
+
+        bool isKept (std::thread::id id) const
+        {
+            return std::any_of (threads.begin(), threads.end(), [id] (const std::thread& t) { return t.get_id() == id; });
+        }
+
+        static void joinAll (std::vector<std::thread>& finished)
+        {
+            for (auto& thread : finished)
+                thread.join();
+        }
+
         std::mutex mutex;
         std::condition_variable allFinished;
         int numThreads = 0;
+        std::vector<std::thread> threads;
+        std::vector<std::thread::id> finishedThreads;
         bool cancelling = false;
         std::vector<juce::WebInputStream*> streams;
     };
@@ -133,6 +205,7 @@ namespace
             static constexpr int shutdownWaitMs = 5000;
             RunningChecks::get().cancelAll();
             [[maybe_unused]] const auto allStopped = RunningChecks::get().waitForAll (shutdownWaitMs);
+            RunningChecks::get().joinFinished();
         }
 
     private:
@@ -143,16 +216,18 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (ShutdownCanceller)
     };
 
-    void launchDetachedThread (std::function<void()> body)
+    /** The editor never waits for its query; the module joins the thread once it has
+        finished, so that no query thread is left inside an unloaded module. */
+    void launchQueryThread (std::function<void()> body)
     {
-        std::thread (std::move (body)).detach();
+        RunningChecks::get().keep (std::thread (std::move (body)));
     }
 }
 
 //==============================================================================
 void UpdateCheck::startUpdateCheck (Flag flag)
 {
-    startUpdateCheck (std::move (flag), launchDetachedThread);
+    startUpdateCheck (std::move (flag), launchQueryThread);
 }
 
 void UpdateCheck::startUpdateCheck (Flag flag, const ThreadLauncher& launchThread)

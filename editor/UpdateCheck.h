@@ -14,8 +14,8 @@
     arrives after the editor has closed lands in a flag nobody reads any more.
 
     Queries still running when JUCE shuts down in this module (the host releasing the
-    plug-in's factory before it unloads the module) are cancelled and waited for, so no
-    query goes on running in an unloaded module.
+    plug-in's factory before it unloads the module) are cancelled and waited for, and their
+    threads joined, so no query thread is left inside an unloaded module.
 */
 class UpdateCheck
 {
@@ -34,9 +34,9 @@ public:
     /** The status with which the site says that a newer version exists. */
     static constexpr int newVersionStatus = 202;
 
-    /** Starts one detached thread that runs checkForUpdate against the maker's site with a
-        handle of its own on the flag, and returns at once. If no thread can be started the
-        flag simply stays false. Message thread. */
+    /** Starts one thread that runs checkForUpdate against the maker's site with a handle of
+        its own on the flag, and returns at once; the editor never waits for it. If no thread
+        can be started the flag simply stays false. Message thread. */
     static void startUpdateCheck (Flag flag);
 
     /** The same, starting the thread through the given launcher. */
