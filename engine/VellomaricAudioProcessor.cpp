@@ -171,14 +171,11 @@ void VellomaricAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
     engine->setHighPass (sampleRate, mono, SubSynthEngine::detectorSlot, 100.0);
     engine->setHighPass (sampleRate, mono, SubSynthEngine::drySlot, dryCutoff);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Level and Drive follow automation sample by sample; key and cutoffs per block.
+    engine->processBlock (left, right, numSamples, sampleRate, keyIndex, mono, [this]
     {
-        // Level and Drive follow automation sample by sample; key and cutoffs per block.
-        const auto level = static_cast<double> (levelParameter->get());
-        const auto drive = static_cast<double> (driveParameter->get());
-
-        engine->processSample (left[i], right[i], left + i, right + i, sampleRate, level, drive, keyIndex, mono);
-    }
+        return std::pair { static_cast<double> (levelParameter->get()), static_cast<double> (driveParameter->get()) };
+    });
 
     meterLevel = engine->meterValue;
 }
