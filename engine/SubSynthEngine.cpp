@@ -165,14 +165,19 @@ double SubSynthEngine::softClip (double input, double drive) noexcept
     return ((k + 1.0) * input) / (k * std::abs (input) + 1.0);
 }
 
+void SubSynthEngine::updateLimiterCoefficients (double sampleRate) noexcept
+{
+    if (sampleRate == limiterRate)
+        return;
+
+    limiterAttackCoeff  = std::exp (-1000.0 / (sampleRate * 0.1));   // 0.1 ms
+    limiterReleaseCoeff = std::exp (-1000.0 / (sampleRate * 500.0)); // 500 ms
+    limiterRate = sampleRate;
+}
+
 double SubSynthEngine::limitToLevel (double input, double thresholdDb, double sampleRate) noexcept
 {
-    if (sampleRate != limiterRate)
-    {
-        limiterAttackCoeff  = std::exp (-1000.0 / (sampleRate * 0.1));   // 0.1 ms
-        limiterReleaseCoeff = std::exp (-1000.0 / (sampleRate * 500.0)); // 500 ms
-        limiterRate = sampleRate;
-    }
+    updateLimiterCoefficients (sampleRate);
 
     const auto x = flushValue (input);
 
@@ -234,4 +239,210 @@ void SubSynthEngine::processSample (double inL, double inR, double* outL, double
     const auto hR = filterSample (drySlot, 1, inR);
     *outL = hL + sub;
     *outR = sub + hR;
+}
+
+//==============================================================================
+namespace
+{
+    /** One filter slot's coefficients and states, held in locals for the length of a run. */
+    struct RunFilter
+    {
+        RunFilter (SubSynthEngine& e, int slot, int channel) noexcept
+            : engine (e), i (static_cast<size_t> (filterIndex (slot, channel))),
+              b0 (e.b0[i]), b1 (e.b1[i]), b2 (e.b2[i]), a1 (e.a1[i]), a2 (e.a2[i]),
+              x1 (e.x1[i]), x2 (e.x2[i]), y1 (e.y1[i]), y2 (e.y2[i])
+        {
+        }
+
+        ~RunFilter()
+        {
+            engine.x1[i] = x1;
+            engine.x2[i] = x2;
+            engine.y1[i] = y1;
+            engine.y2[i] = y2;
+        }
+
+        // The same operations in the same order as SubSynthEngine::filterSample.
+        double step (double input) noexcept
+        {
+            const auto x = SubSynthEngine::flushValue (input);
+            auto y = x * b0 + x1 * b1 + b2 * x2 - y1 * a1 - a2 * y2;
+            y = SubSynthEngine::flushValue (y);
+
+            x2 = x1;
+            y2 = y1;
+            x1 = x;
+            y1 = y;
+            return y;
+        }
+
+        SubSynthEngine& engine;
+        const size_t i;
+        const double b0, b1, b2, a1, a2;
+        double x1, x2, y1, y2;
+    };
+}
+
+void SubSynthEngine::processRun (double* left, double* right, int numSamples, const double* levels, const double* drives,
+                                 double sampleRate, int keyIndex, bool mono) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    // Every value below is computed by the operations processSample uses, in its order; only
+    // the order in which independent values are worked out differs. The state lives in locals
+    // for the run, so that the outputs written through left and right cannot alias it.
+    std::array<double, runLength> envelopes, tones, thresholdsDb, limiterInputs, levelsDb, reductionsDb, dryL, dryR;
+    std::array<int32_t, runLength> phases;   // the oscillator's n, or -1 where it rests
+
+    const auto n = static_cast<size_t> (numSamples);
+    const auto f0 = fundamentalForKey (keyIndex);
+
+    updateEnvelopeCoefficients (sampleRate);
+    updateLimiterCoefficients (sampleRate);
+
+    // Filters and envelope.
+    {
+        RunFilter detectorL (*this, detectorSlot, 0), dryFilterL (*this, drySlot, 0);
+        auto env = envelope;
+
+        if (mono)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto inL = left[i];
+                const auto lowBand = std::abs (finiteOrZero (inL) - detectorL.step (inL));
+                env = lowBand > env ? lowBand + (env - lowBand) * attackCoeff
+                                    : lowBand + (env - lowBand) * releaseCoeff;
+                envelopes[i] = env;
+                dryL[i] = dryFilterL.step (inL);
+            }
+        }
+        else
+        {
+            RunFilter detectorR (*this, detectorSlot, 1), dryFilterR (*this, drySlot, 1);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto inL = left[i];
+                const auto inR = right[i];
+                const auto dL = finiteOrZero (inL) - detectorL.step (inL);
+                const auto dR = finiteOrZero (inR) - detectorR.step (inR);
+                const auto lowBand = std::max (std::abs (dL), std::abs (dR));
+                env = lowBand > env ? lowBand + (env - lowBand) * attackCoeff
+                                    : lowBand + (env - lowBand) * releaseCoeff;
+                envelopes[i] = env;
+                dryL[i] = dryFilterL.step (inL);
+                dryR[i] = dryFilterR.step (inR);
+            }
+        }
+
+        envelope = env;
+        meterValue = static_cast<float> (envelope);
+
+        if (meterValue > 1.0f)
+            meterValue = 1.0f;
+    }
+
+    // Oscillator counter.
+    {
+        const auto period = static_cast<int32_t> (sampleRate / f0);
+        auto counter = sampleCounter;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            if (envelopes[i] < silenceThreshold)
+            {
+                counter = 0;
+                phases[i] = -1;
+            }
+            else
+            {
+                phases[i] = counter;
+                counter = counter + 1 > period ? 0 : counter + 1;
+            }
+        }
+
+        sampleCounter = counter;
+    }
+
+    // Sine.
+    const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
+
+    for (size_t i = 0; i < n; ++i)
+        tones[i] = phases[i] < 0 ? 0.0 : std::sin (phaseStep * phases[i]);
+
+    // Threshold.
+    for (size_t i = 0; i < n; ++i)
+        thresholdsDb[i] = 20.0 * std::log10 (envelopes[i] + 0.0001);
+
+    // Resonant low-pass and soft clipper.
+    {
+        const auto f = 576.0 / sampleRate;
+        const auto fb = lowPassResonance / (1.0 - f) + lowPassResonance;
+        auto stage1 = lowPassStage1;
+        auto stage2 = lowPassStage2;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto u = envelopes[i] * tones[i];
+            stage1 = ((u - stage1) + fb * (stage1 - stage2)) * f + stage1 + denormalOffset;
+            stage2 = (stage1 - stage2) * f + stage2;
+            limiterInputs[i] = flushValue (softClip (stage2, drives[i]));
+        }
+
+        lowPassStage1 = stage1;
+        lowPassStage2 = stage2;
+    }
+
+    // Limiter input level.
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto x = limiterInputs[i];
+        levelsDb[i] = flushValue (x == 0.0 ? silenceDb : 20.0 * std::log10 (std::abs (x)));
+    }
+
+    // Gain computer and peak-holding detector.
+    {
+        const auto attack = limiterAttackCoeff;
+        const auto release = limiterReleaseCoeff;
+        auto peakDb = limiterPeakDb;
+        auto gainDb = limiterGainDb;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto xDb = levelsDb[i];
+            const auto thresholdDb = thresholdsDb[i];
+            const auto gDb = 2.0 * (xDb - thresholdDb) < -0.1 ? xDb
+                                                               : flushValue (thresholdDb + (xDb - thresholdDb) / limiterRatio);
+            const auto reduction = xDb - gDb;
+
+            const auto peak = std::max (reduction, (1.0 - release) * reduction + release * flushValue (peakDb));
+            gainDb = flushValue ((1.0 - attack) * peak + attack * flushValue (gainDb));
+            peakDb = flushValue (peak);
+            reductionsDb[i] = gainDb;
+        }
+
+        limiterPeakDb = peakDb;
+        limiterGainDb = gainDb;
+    }
+
+    // Gain and output.
+    const auto ln10 = std::log (10.0);
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto gain = std::exp (ln10 * (-reductionsDb[i] / 20.0));
+        const auto sub = ((gain * limiterInputs[i]) * 2.0) * levels[i];
+
+        if (mono)
+        {
+            left[i] = sub + dryL[i];
+        }
+        else
+        {
+            left[i] = dryL[i] + sub;
+            right[i] = sub + dryR[i];
+        }
+    }
 }

@@ -153,6 +153,14 @@ struct Log
     }
 
     void Clear()   { calls.clear(); }
+
+    /** The calls' texts as Texts gives them, and the log emptied for what comes next. */
+    std::vector<std::string> Take (bool withReferenceCalls = false)
+    {
+        auto texts = Texts (withReferenceCalls);
+        Clear();
+        return texts;
+    }
 };
 
 class Host;
