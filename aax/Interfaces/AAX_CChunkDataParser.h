@@ -5,6 +5,10 @@
 #include "AAX.h"
 #include "AAX_CString.h"
 
+// X11's headers define None as a macro; the module includes them before this header on Linux.
+#pragma push_macro ("None")
+#undef None
+
 /** Type of one entry of an 'elck' chunk, chosen on reading by the first character of the
     entry's tag ("f_", "l_", "d_", "s_", "r_"); None for any other tag.
 */
@@ -123,3 +127,5 @@ private:
     int32_t mVersion = -1;
     std::vector<ChunkDataEntry> mEntries;
 };
+
+#pragma pop_macro ("None")

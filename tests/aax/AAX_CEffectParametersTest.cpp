@@ -321,6 +321,27 @@ TEST (AAX_CEffectParameters, AttachingWithoutABypassKeepsTheEmptyIdentifierOutOf
     EXPECT_EQ (Text (bypass), "MasterBypassID");
 }
 
+TEST (AAX_CEffectParameters, MoreExclusionsThanParametersAreReportedToTheHost)
+{
+    RecordingHostServices services;
+    Instance instance;
+    instance.effect->init = [] (Effect& e)
+    {
+        e.Add ("Level");
+        e.ExcludeFromChunk ("Drive");
+        e.ExcludeFromChunk ("Drive");
+        e.ExcludeFromChunk ("HPF");
+        e.ExcludeFromChunk (nullptr);
+        return AAX_SUCCESS;
+    };
+
+    EXPECT_EQ (instance.Attach(), AAX_SUCCESS);
+    EXPECT_EQ (instance.effect->Excluded(), (std::set<std::string> { "", "Drive", "HPF" }));
+    EXPECT_EQ (instance.effect->ChunkedCount(), -2);
+    ASSERT_EQ (services.assertions.size(), 1u);
+    EXPECT_NE (services.assertions[0].find (":mNumChunkedParameters >= 0:1"), std::string::npos) << services.assertions[0];
+}
+
 TEST (AAX_CEffectParameters, AFailedHookIsReportedAndTheProxiesWaitForTheDetach)
 {
     Instance instance;

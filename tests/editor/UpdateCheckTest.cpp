@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -31,6 +32,17 @@ namespace
         }
 
         return flag->load();
+    }
+
+    /** The identifiers of the process's threads now. */
+    std::set<juce::String> processThreads()
+    {
+        std::set<juce::String> threads;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            threads.insert (task.getFileName());
+
+        return threads;
     }
 }
 
@@ -196,16 +208,29 @@ TEST (UpdateCheck, JuceShuttingDownInTheModuleStopsItsQueriesFirst)
     const MakerWebSite::ScopedOverride site (server.getAddress(), nullptr);
 
     const auto flag = makeFlag();
+    const auto threadsBefore = processThreads();
     UpdateCheck::startUpdateCheck (flag);
     ASSERT_TRUE (server.waitForRequests (1, 10000));
+
+    std::set<juce::String> queryThreads;
+
+    for (const auto& thread : processThreads())
+        if (threadsBefore.count (thread) == 0)
+            queryThreads.insert (thread);
+
+    ASSERT_FALSE (queryThreads.empty());
 
     // What the plug-in wrappers do when the host releases the plug-in before unloading the
     // module; then JUCE comes up again for the tests that follow, as for a reloaded module.
     juce::shutdownJuce_GUI();
     const auto stillRunning = ! UpdateCheck::waitForRunningChecks (0);
+    const auto threadsAfter = processThreads();
     juce::initialiseJuce_GUI();
 
     EXPECT_FALSE (stillRunning) << "shutdown returned while a query was still running";
+
+    for (const auto& thread : queryThreads)
+        EXPECT_EQ (threadsAfter.count (thread), 0u) << "query thread " << thread << " outlived the shutdown";
     ASSERT_TRUE (server.waitUntilAnswered (10000));
     EXPECT_FALSE (flag->load());
 }
