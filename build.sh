@@ -7,19 +7,10 @@ scripts/install-deps.sh build
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELLOMARIC_BUILD_TESTS=OFF >/dev/null
 
-targets=(Vellomaric_VST3)
-# The AAX module is part of the build once the AAX library has everything it links against.
-if cmake --build build --target help | grep "Vellomaric_AAX" >/dev/null; then
-    targets+=(Vellomaric_AAX)
-fi
-
-cmake --build build --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build build --parallel "$(nproc)" --target Vellomaric_VST3 Vellomaric_AAX
 
 bundle="$(pwd)/build/plugin/Vellomaric_artefacts/Release/VST3/Vellomaric.vst3"
 echo
 echo "VST3 bundle: $bundle"
 echo "Install it:  mkdir -p ~/.vst3 && cp -r \"$bundle\" ~/.vst3/"
-
-if [[ " ${targets[*]} " == *" Vellomaric_AAX "* ]]; then
-    echo "AAX module:  $(pwd)/build/plugin/Vellomaric_artefacts/AAX/Vellomaric.aaxdll"
-fi
+echo "AAX module:  $(pwd)/build/plugin/Vellomaric_artefacts/AAX/Vellomaric.aaxdll"
