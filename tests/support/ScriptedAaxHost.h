@@ -338,6 +338,15 @@ public:
     /** The object as handed to the library (its identity interface); adds no reference. */
     IACFUnknown* Unknown() noexcept   { return static_cast<IACFUnknown*> (identity.Pointer()); }
 
+    /** The object with one reference added for the receiver, as a host hands an object out
+        through an out pointer; the receiver gives it back with Release.
+    */
+    IACFUnknown* HandOut()
+    {
+        ++references;
+        return Unknown();
+    }
+
     /** References the library holds now: granted queries and AddRefs minus Releases. */
     int References() const noexcept   { return references; }
 
