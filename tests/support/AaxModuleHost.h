@@ -108,6 +108,11 @@ struct DescribedComponent
     std::map<int32_t, int32_t> properties;   ///< of the map registered with its process procedure
     std::vector<DescribedMidiNode> midiNodes;
     const void* processProc = nullptr;
+
+    /** The algorithm context's fields by index: "audio in", "audio out", "buffer length",
+        "data in" (a port), "private", "midi in"; and the sizes of ports and private data. */
+    std::map<int32_t, std::string> fields;
+    std::map<int32_t, uint32_t> fieldSizes;
 };
 
 /** Everything the module described during one registration. */
@@ -232,16 +237,32 @@ private:
         auto& made = host.AddObject ("component " + std::to_string (components.size() + 1));
         components.push_back (&made);
         auto& described = componentsDescribed[&made];
-        const auto field = [] (int32_t) { return 0; };
+
+        const auto field = [&described] (const char* kind)
+        {
+            return [&described, kind] (int32_t index) { described.fields[index] = kind; return 0; };
+        };
+
+        const auto sizedField = [&described] (const char* kind)
+        {
+            return [&described, kind] (int32_t index, uint32_t size, int32_t)
+            {
+                described.fields[index] = kind;
+                described.fieldSizes[index] = size;
+                return 0;
+            };
+        };
 
         made.Grant (Ids::componentV1, made.Name() + " v1")
-            .On<5> (field).On<6> (field).On<7> (field).On<10> (field)
-            .On<11> ([] (int32_t, uint32_t, int32_t) { return 0; })
+            .On<5> (field ("audio in")).On<6> (field ("audio out")).On<7> (field ("buffer length"))
+            .On<10> (field ("side chain in"))
+            .On<11> (sizedField ("data in"))
             .On<12> ([] (int32_t, int32_t, const char*) { return 0; })
-            .On<13> ([] (int32_t, uint32_t, int32_t) { return 0; })
+            .On<13> (sizedField ("private"))
             .On<15> ([&described] (int32_t index, int32_t type, const char* name, uint32_t mask)
                      {
                          described.midiNodes.push_back ({ index, type, name, mask });
+                         described.fields[index] = "midi in";
                          return 0;
                      })
             .On<16> ([this, &described] (void* procedure, IACFUnknown* map, void*, void*, uint32_t*)
