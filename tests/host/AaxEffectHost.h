@@ -41,7 +41,7 @@ public:
             .Answer<3, const char*> (0)
             .Answer<4, const char*> (0)
             .On<5> ([this] (const char* id, double value) { requests.push_back ({ id, value }); return 0; })
-            .Answer<6, const char*, double> (0)
+            .On<6> ([this] (const char* id, double value) { published.push_back ({ id, value }); return 0; })
             .Answer<7, const char*> (0)
             .Answer<8, const char*> (0);
 
@@ -64,6 +64,10 @@ public:
     };
 
     std::vector<Request> requests;
+
+    /** Values the plug-in published to the host after its updates. */
+    std::vector<Request> published;
+
     std::map<int32_t, int32_t> portWords;
 
 private:

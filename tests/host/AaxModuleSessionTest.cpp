@@ -308,6 +308,9 @@ TEST_F (AaxModuleSession, AutomationAudioMidiAndBypassRunThroughTheProcessProced
     effectHost.requests.clear();
     EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::updateNormalized, "vmLevel", 1.0, int32_t { 0 }), 0);
     EXPECT_NEAR (effect.Value ("vmLevel"), 1.0, 1e-6);
+    ASSERT_FALSE (effectHost.published.empty());
+    EXPECT_EQ (effectHost.published.back().id, "vmLevel");
+    EXPECT_EQ (effectHost.published.back().value, 1.0);
     effect.Automate (effectHost, "vmHPF", 1.0);
     EXPECT_NEAR (effect.Value ("vmHPF"), 1.0, 1e-6);
 
@@ -496,7 +499,12 @@ TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
     const auto louder = editorSnapshot ({ "Level=0.8" });
     ASSERT_TRUE (idle.isValid() && louder.isValid());
 
+    // The editor's update query fails here without a network; it must say nothing about it.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     RunEditorSession (idle, &louder);
+    const auto printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ (printed, "");
 }
 
 /** The identifiers of the process's threads now. */
