@@ -6,8 +6,75 @@
 #include <utility>
 #include <vector>
 
-#include "AaxHostSide.h"
 #include "support/AaxModuleHost.h"
+
+/** The host's side of effect instances of the built AAX module, beyond registration: the
+    module's interfaces entry by entry, the host objects an effect and its GUI attach to, the
+    host's chunk records and the algorithm context of one instance. Written from the host's
+    side of the contract: nothing here comes from the module's library.
+*/
+namespace AaxHostSide
+{
+using ScriptedAax::CallEntry;
+
+/** The plug-in's effect-parameters interface, entry by entry as the host knows it. */
+namespace EffectEntry
+{
+    constexpr int queryInterface = 0, addRef = 1, release = 2;
+    constexpr int attachToHost = 3, uninitialize = 4;
+    constexpr int countParameters = 6, masterBypassId = 7, stepCount = 9, name = 10;
+    constexpr int defaultNormalized = 12, idAt = 18, stringFromValue = 21, valueText = 22;
+    constexpr int normalized = 23, setNormalized = 24, updateNormalized = 29;
+    constexpr int flushPackets = 31, resetFieldData = 32;
+    constexpr int chunkCount = 33, chunkIdAt = 34, chunkSize = 35, getChunk = 36, setChunk = 37, compareChunk = 38;
+}
+
+/** The plug-in's GUI interface, entry by entry. */
+namespace GuiEntry
+{
+    constexpr int queryInterface = 0, addRef = 1, release = 2;
+    constexpr int attachToHost = 3, detachFromHost = 4, assignViewContainer = 6, viewSize = 7;
+}
+
+/** A chunk record of the host's: a fixed header, a 32-byte name and the data area. The host
+    keeps the chunk's identifier in the record itself. */
+class Chunk
+{
+public:
+    Chunk (uint32_t id, uint32_t dataSize) : bytes (headerSize + dataSize + 1, 0)
+    {
+        std::memcpy (bytes.data() + 20, &id, sizeof (id));
+    }
+
+    void* Record()                        { return bytes.data(); }
+    int32_t Size() const                  { return Field (0); }
+    int32_t Version() const               { return Field (4); }
+    uint32_t Id() const                   { return static_cast<uint32_t> (Field (20)); }
+    std::string Name() const              { return std::string (reinterpret_cast<const char*> (bytes.data() + 24)); }
+    const uint8_t* Data() const           { return bytes.data() + headerSize; }
+
+    static constexpr size_t headerSize = 56;
+
+private:
+    int32_t Field (size_t offset) const
+    {
+        int32_t value;
+        std::memcpy (&value, bytes.data() + offset, sizeof (value));
+        return value;
+    }
+
+    std::vector<uint8_t> bytes;
+};
+
+/** Four characters as a chunk or notification identifier. */
+constexpr uint32_t FourCharacters (const char (&text)[5])
+{
+    return (static_cast<uint32_t> (static_cast<uint8_t> (text[0])) << 24)
+         | (static_cast<uint32_t> (static_cast<uint8_t> (text[1])) << 16)
+         | (static_cast<uint32_t> (static_cast<uint8_t> (text[2])) << 8)
+         | static_cast<uint32_t> (static_cast<uint8_t> (text[3]));
+}
+} // namespace AaxHostSide
 
 /** The host's side of one effect instance: the host object the effect attaches to (controller
     at 48 kHz stereo, automation delegate, transport), the effect's interface called by entry,
@@ -96,20 +163,20 @@ public:
         auto* const made = creationRoutine != nullptr ? reinterpret_cast<Create> (creationRoutine)() : nullptr;
 
         if (made != nullptr)
-            AaxHostSide::Call<int32_t> (made, AaxHostSide::EffectEntry::queryInterface, &effectParametersV1, &object);
+            AaxHostSide::CallEntry<int32_t> (made, AaxHostSide::EffectEntry::queryInterface, &effectParametersV1, &object);
     }
 
     ~AaxEffect()
     {
         if (object != nullptr)
-            AaxHostSide::Call<uint32_t> (object, AaxHostSide::EffectEntry::release);
+            AaxHostSide::CallEntry<uint32_t> (object, AaxHostSide::EffectEntry::release);
     }
 
     bool IsValid() const   { return object != nullptr; }
     void* Pointer() const  { return object; }
 
     template <typename Result = int32_t, typename... Args>
-    Result Call (int entry, Args... args) const   { return AaxHostSide::Call<Result> (object, entry, args...); }
+    Result Call (int entry, Args... args) const   { return AaxHostSide::CallEntry<Result> (object, entry, args...); }
 
     int32_t Count() const
     {
@@ -120,16 +187,16 @@ public:
 
     std::string IdAt (int32_t index) const
     {
-        AaxHostSide::String id;
-        Call (AaxHostSide::EffectEntry::idAt, index, &id);
-        return id.text;
+        ScriptedAax::HostString id;
+        Call (AaxHostSide::EffectEntry::idAt, index, id.Pointer());
+        return id.Text();
     }
 
     std::string Name (const std::string& id) const
     {
-        AaxHostSide::String name;
-        Call (AaxHostSide::EffectEntry::name, id.c_str(), &name);
-        return name.text;
+        ScriptedAax::HostString name;
+        Call (AaxHostSide::EffectEntry::name, id.c_str(), name.Pointer());
+        return name.Text();
     }
 
     double Default (const std::string& id) const
@@ -149,9 +216,9 @@ public:
     /** The text the plug-in gives a normalised value of the parameter. */
     std::string TextOf (const std::string& id, double value) const
     {
-        AaxHostSide::String text;
-        Call (AaxHostSide::EffectEntry::stringFromValue, id.c_str(), value, &text, int32_t { 32 });
-        return text.text;
+        ScriptedAax::HostString text;
+        Call (AaxHostSide::EffectEntry::stringFromValue, id.c_str(), value, text.Pointer(), int32_t { 32 });
+        return text.Text();
     }
 
     double Value (const std::string& id) const
@@ -216,20 +283,27 @@ public:
         bufferSize = blockSize;
         slots.assign (static_cast<size_t> (d.fields.rbegin()->first + 1), nullptr);
 
-        for (const auto& [field, kind] : d.fields)
+        for (const auto& [field, described] : d.fields)
         {
+            using Kind = ScriptedAax::FieldKind;
             auto& slot = slots[static_cast<size_t> (field)];
 
-            if (kind == "audio in")             slot = inputPointers;
-            else if (kind == "audio out")       slot = outputPointers;
-            else if (kind == "buffer length")   slot = &bufferSize;
-            else if (kind == "data in")         slot = &effectHost.portWords[field];
-            else if (kind == "midi in")         slot = &midi;
-            else if (kind == "private")
+            switch (described.kind)
             {
-                auto& block = privateBlocks[field];
-                block.assign ((d.fieldSizes.at (field) + 7) / 8, 0);
-                slot = block.data();
+                case Kind::audioIn:       slot = inputPointers; break;
+                case Kind::audioOut:      slot = outputPointers; break;
+                case Kind::bufferLength:  slot = &bufferSize; break;
+                case Kind::dataPort:      slot = &effectHost.portWords[field]; break;
+                case Kind::midiNode:      slot = midi.Pointer(); break;
+                case Kind::privateData:
+                case Kind::meters:
+                {
+                    auto& block = privateBlocks[field];
+                    block.assign ((described.size + 7) / 8, 0);
+                    slot = block.data();
+                    break;
+                }
+                case Kind::sideChain:     break;
             }
         }
     }
@@ -239,7 +313,7 @@ public:
     {
         for (auto& [field, block] : privateBlocks)
             effect.Call (AaxHostSide::EffectEntry::resetFieldData, field, static_cast<void*> (block.data()),
-                         component.fieldSizes.at (field));
+                         component.fields.at (field).size);
     }
 
     /** Processes one block; the input must be in place. */
@@ -251,7 +325,7 @@ public:
     }
 
     std::vector<float> inputs[2], outputs[2];
-    AaxHostSide::MidiNode midi;
+    ScriptedAax::MidiNode midi;
 
 private:
     const ScriptedAax::DescribedComponent& component;

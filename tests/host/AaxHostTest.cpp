@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
 #include <memory>
 
 #include "support/AaxModuleHost.h"
@@ -175,6 +177,154 @@ TEST_F (AaxModuleHost, AnEffectMadeThroughItsCreationRoutineKeepsTheModuleLoaded
     EXPECT_EQ (effect->AddRef(), 1u);
     EXPECT_EQ (module->CanUnloadNow (nullptr), 1);
     EXPECT_EQ (effect->Release(), 0u);
+    EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
+}
+
+//==============================================================================
+/** One effect instance made through the described creation routine and attached to a host,
+    with the algorithm context of one of its components, laid out as the component described
+    it, ready for the native process procedure.
+*/
+class AttachedEffect
+{
+public:
+    static constexpr int32_t blockSize = 256;
+
+    AttachedEffect (const ScriptedAax::Description& description, const ScriptedAax::DescribedComponent& componentToUse)
+        : component (componentToUse)
+    {
+        using Create = void* (*)();
+        effect = reinterpret_cast<Create> (description.procedures.at (0))();
+
+        if (effect == nullptr)
+            throw std::runtime_error ("no effect");
+
+        ScriptedAax::CallEntry<uint32_t> (effect, 1);   // AddRef
+        attachResult = ScriptedAax::CallEntry<int32_t> (effect, 3, host.object.Unknown());
+
+        const auto numFields = component.fields.empty() ? 0 : component.fields.rbegin()->first + 1;
+        context.assign (static_cast<size_t> (numFields), nullptr);
+
+        for (const auto& [index, field] : component.fields)
+        {
+            auto& slot = context[static_cast<size_t> (index)];
+
+            switch (field.kind)
+            {
+                case ScriptedAax::FieldKind::audioIn:       slot = inputs; break;
+                case ScriptedAax::FieldKind::audioOut:      slot = outputs; break;
+                case ScriptedAax::FieldKind::bufferLength:  slot = &length; break;
+                case ScriptedAax::FieldKind::midiNode:      slot = midiNode.Pointer(); break;
+                case ScriptedAax::FieldKind::dataPort:
+                case ScriptedAax::FieldKind::privateData:
+                {
+                    // The host owns every data block; the effect fills the private ones.
+                    auto& block = blocks.emplace_back ((field.size + sizeof (double) - 1) / sizeof (double), 0.0);
+                    slot = block.data();
+
+                    if (field.kind == ScriptedAax::FieldKind::privateData)
+                        fieldResults.push_back (ScriptedAax::CallEntry<int32_t> (effect, 32, index, slot, field.size));
+
+                    break;
+                }
+                case ScriptedAax::FieldKind::sideChain:
+                case ScriptedAax::FieldKind::meters:
+                    break;
+            }
+        }
+    }
+
+    ~AttachedEffect()
+    {
+        ScriptedAax::CallEntry<int32_t> (effect, 4);     // detach
+        ScriptedAax::CallEntry<uint32_t> (effect, 2);    // Release
+    }
+
+    /** Runs the component's process procedure over one block. */
+    void Process()
+    {
+        using ProcessProc = void (*) (void* const[], const void*);
+        void* const instances[] { context.data() };
+        reinterpret_cast<ProcessProc> (const_cast<void*> (component.processProc)) (instances, instances + 1);
+    }
+
+    double NormalizedValue (const char* identifier)
+    {
+        double value = -1.0;
+        EXPECT_EQ (ScriptedAax::CallEntry<int32_t> (effect, 23, identifier, &value), 0) << identifier;
+        return value;
+    }
+
+    std::string Name (const char* identifier)
+    {
+        ScriptedAax::HostString name;
+        EXPECT_EQ (ScriptedAax::CallEntry<int32_t> (effect, 10, identifier, name.Pointer()), 0) << identifier;
+        return name.Text();
+    }
+
+    ScriptedAax::InstanceHost host;
+    ScriptedAax::MidiNode midiNode;
+    std::vector<float> left = std::vector<float> (blockSize), right = std::vector<float> (blockSize);
+    std::vector<float> outLeft = std::vector<float> (blockSize), outRight = std::vector<float> (blockSize);
+    int32_t attachResult = -1;
+    std::vector<int32_t> fieldResults;
+
+private:
+    const ScriptedAax::DescribedComponent& component;
+    void* effect = nullptr;
+    float* inputs[2] { left.data(), right.data() };
+    float* outputs[2] { outLeft.data(), outRight.data() };
+    int32_t length = blockSize;
+    std::deque<std::vector<double>> blocks;
+    std::vector<void*> context;
+};
+
+TEST_F (AaxModuleHost, AnAttachedEffectProcessesStereoBlocksAndTakesItsKeyFromTheMidiNode)
+{
+    RegistrationHost registration;
+    ASSERT_EQ (Register (registration), 0);
+    ASSERT_EQ (registration.description.components.size(), 2u);
+
+    {
+        AttachedEffect effect (registration.description, registration.description.components[1]);
+        ASSERT_EQ (effect.attachResult, 0);
+        EXPECT_EQ (effect.fieldResults, std::vector<int32_t> (effect.fieldResults.size(), 0));
+        EXPECT_EQ (effect.Name ("vmKey"), "Key");
+        EXPECT_NEAR (effect.NormalizedValue ("vmKey"), 0.8, 1.0e-6);
+
+        // A note-on for D (note 38) in the host's MIDI node picks key 2 of 12.
+        ScriptedAax::MidiPacket noteOn;
+        noteOn.length = 3;
+        noteOn.data[0] = 0x90;
+        noteOn.data[1] = 38;
+        noteOn.data[2] = 100;
+        effect.midiNode.messages = { noteOn };
+
+        for (int i = 0; i < AttachedEffect::blockSize; ++i)
+            effect.left[static_cast<size_t> (i)] = effect.right[static_cast<size_t> (i)] = 0.5f * std::sin (2.0f * 3.14159265f * 55.0f * static_cast<float> (i) / 48000.0f);
+
+        effect.host.host.log.Clear();
+        effect.Process();
+
+        EXPECT_NEAR (effect.NormalizedValue ("vmKey"), 2.0 / 11.0, 0.0005);
+        EXPECT_NE (effect.outLeft, effect.left);
+
+        for (const auto sample : effect.outLeft)
+            ASSERT_TRUE (std::isfinite (sample));
+
+        // The new key goes to the host as a gesture around a value request (0.182 as a float).
+        std::vector<std::string> automation;
+
+        for (const auto& text : effect.host.host.log.Texts())
+            if (text.rfind ("automation", 0) == 0)
+                automation.push_back (text);
+
+        EXPECT_EQ (automation, (std::vector<std::string> {
+                                   "automation #7(vmKey)", "automation #5(vmKey, 0.18200001120567322)", "automation #8(vmKey)" }));
+
+        EXPECT_EQ (module->CanUnloadNow (nullptr), 1);
+    }
+
     EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
 }
 

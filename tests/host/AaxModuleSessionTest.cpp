@@ -30,7 +30,7 @@ std::vector<double> lowBandTone (double seconds)
 
 /** Plays the tone through the AAX instance block by block; returns the left output of the
     last second. MIDI for the first block goes into the context's MIDI node. */
-std::vector<double> playAax (AaxContext& context, double seconds, std::vector<AaxHostSide::MidiPacket> firstBlockMidi = {})
+std::vector<double> playAax (AaxContext& context, double seconds, std::vector<ScriptedAax::MidiPacket> firstBlockMidi = {})
 {
     const auto input = lowBandTone (seconds);
     const auto total = static_cast<int> (input.size());
@@ -42,7 +42,7 @@ std::vector<double> playAax (AaxContext& context, double seconds, std::vector<Aa
             for (int i = 0; i < blockSize; ++i)
                 context.inputs[ch][static_cast<size_t> (i)] = static_cast<float> (input[static_cast<size_t> (start + i)]);
 
-        context.midi.packets = start == 0 ? firstBlockMidi : std::vector<AaxHostSide::MidiPacket> {};
+        context.midi.messages = start == 0 ? firstBlockMidi : std::vector<ScriptedAax::MidiPacket> {};
         context.Process();
 
         if (start >= total - static_cast<int> (rate))
@@ -239,10 +239,16 @@ TEST_F (AaxModuleSession, RegistrationGivesTheCreationAndProcessProceduresAndThe
 
     const auto& d = Component();
     EXPECT_NE (d.processProc, nullptr);
-    EXPECT_EQ (d.fields, (std::map<int32_t, std::string> { { 0, "audio in" }, { 1, "audio out" }, { 2, "buffer length" },
-                                                            { 3, "data in" }, { 4, "midi in" },
-                                                            { 5, "private" }, { 6, "private" }, { 7, "private" }, { 8, "private" } }));
-    EXPECT_EQ (d.fieldSizes.at (3), 4u);
+    using Kind = ScriptedAax::FieldKind;
+    std::map<int32_t, Kind> kinds;
+
+    for (const auto& [index, field] : d.fields)
+        kinds[index] = field.kind;
+
+    EXPECT_EQ (kinds, (std::map<int32_t, Kind> { { 0, Kind::audioIn }, { 1, Kind::audioOut }, { 2, Kind::bufferLength },
+                                                 { 3, Kind::dataPort }, { 4, Kind::midiNode }, { 5, Kind::privateData },
+                                                 { 6, Kind::privateData }, { 7, Kind::privateData }, { 8, Kind::privateData } }));
+    EXPECT_EQ (d.fields.at (3).size, 4u) << "the master bypass port carries one 32-bit word";
 }
 
 TEST_F (AaxModuleSession, AnAttachedEffectListsItsFiveParametersAndTheMasterBypass)
@@ -344,7 +350,7 @@ TEST_F (AaxModuleSession, AutomationAudioMidiAndBypassRunThroughTheProcessProced
     }
 
     // A note-on for D through the MIDI node moves the key, and the tone with it.
-    AaxHostSide::MidiPacket noteOn;
+    ScriptedAax::MidiPacket noteOn;
     noteOn.timestamp = 10;
     noteOn.length = 3;
     noteOn.data[0] = 0x92;
@@ -453,13 +459,13 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     void* gui = nullptr;
     auto* const made = reinterpret_cast<void* (*)()> (CreateGuiRoutine())();
     ASSERT_NE (made, nullptr);
-    ASSERT_EQ (Call<int32_t> (made, GuiEntry::queryInterface, &guiV1, &gui), 0);
+    ASSERT_EQ (CallEntry<int32_t> (made, GuiEntry::queryInterface, &guiV1, &gui), 0);
 
     GuiHostObject guiHost (*effectHost.Unknown(), effect);
-    EXPECT_EQ (Call<int32_t> (gui, GuiEntry::attachToHost, static_cast<IACFUnknown*> (&guiHost)), 0);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::attachToHost, static_cast<IACFUnknown*> (&guiHost)), 0);
 
     float size[2] { 0.0f, 0.0f };   // vertical, horizontal
-    EXPECT_EQ (Call<int32_t> (gui, GuiEntry::viewSize, size), 0);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::viewSize, size), 0);
     EXPECT_EQ (size[0], 640.0f);
     EXPECT_EQ (size[1], 480.0f);
 
@@ -473,7 +479,7 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
         .Answer<8, const char*, uint32_t> (0)
         .Answer<9, const char*, uint32_t> (0);
 
-    EXPECT_EQ (Call<int32_t> (gui, GuiEntry::assignViewContainer, container.Unknown()), 0);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::assignViewContainer, container.Unknown()), 0);
     EXPECT_EQ (window.children().size(), 1u) << "the editor's window goes into the host's";
 
     // Once its intro has run, the editor shows what it draws on its own.
@@ -486,10 +492,10 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
         EXPECT_EQ (waitUntilShown (window, *louder, 5000), 0);
     }
 
-    EXPECT_EQ (Call<int32_t> (gui, GuiEntry::assignViewContainer, static_cast<IACFUnknown*> (nullptr)), 0);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::assignViewContainer, static_cast<IACFUnknown*> (nullptr)), 0);
     EXPECT_TRUE (window.children().empty());
-    EXPECT_EQ (Call<int32_t> (gui, GuiEntry::detachFromHost), 0);
-    EXPECT_EQ (Call<uint32_t> (gui, GuiEntry::release), 0u);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::detachFromHost), 0);
+    EXPECT_EQ (CallEntry<uint32_t> (gui, GuiEntry::release), 0u);
     EXPECT_EQ (effect.Call (EffectEntry::uninitialize), 0);
 }
 

@@ -102,17 +102,26 @@ struct DescribedMidiNode
     uint32_t channelMask;
 };
 
+/** What one field of a component's algorithm context holds. */
+enum class FieldKind
+{
+    audioIn, audioOut, bufferLength, dataPort, midiNode, privateData, sideChain, meters
+};
+
+/** One field of a component's algorithm context. */
+struct DescribedField
+{
+    FieldKind kind;
+    uint32_t size = 0;   ///< bytes of a data port or of private data
+};
+
 /** One component as the module described it. */
 struct DescribedComponent
 {
     std::map<int32_t, int32_t> properties;   ///< of the map registered with its process procedure
     std::vector<DescribedMidiNode> midiNodes;
+    std::map<int32_t, DescribedField> fields; ///< by field index
     const void* processProc = nullptr;
-
-    /** The algorithm context's fields by index: "audio in", "audio out", "buffer length",
-        "data in" (a port), "private", "midi in"; and the sizes of ports and private data. */
-    std::map<int32_t, std::string> fields;
-    std::map<int32_t, uint32_t> fieldSizes;
 };
 
 /** Everything the module described during one registration. */
@@ -237,32 +246,24 @@ private:
         auto& made = host.AddObject ("component " + std::to_string (components.size() + 1));
         components.push_back (&made);
         auto& described = componentsDescribed[&made];
-
-        const auto field = [&described] (const char* kind)
+        auto& fields = described.fields;
+        const auto field = [&fields] (FieldKind kind)
         {
-            return [&described, kind] (int32_t index) { described.fields[index] = kind; return 0; };
-        };
-
-        const auto sizedField = [&described] (const char* kind)
-        {
-            return [&described, kind] (int32_t index, uint32_t size, int32_t)
-            {
-                described.fields[index] = kind;
-                described.fieldSizes[index] = size;
-                return 0;
-            };
+            return [&fields, kind] (int32_t index) { fields[index] = { kind }; return 0; };
         };
 
         made.Grant (Ids::componentV1, made.Name() + " v1")
-            .On<5> (field ("audio in")).On<6> (field ("audio out")).On<7> (field ("buffer length"))
-            .On<10> (field ("side chain in"))
-            .On<11> (sizedField ("data in"))
+            .On<5> (field (FieldKind::audioIn))
+            .On<6> (field (FieldKind::audioOut))
+            .On<7> (field (FieldKind::bufferLength))
+            .On<10> (field (FieldKind::sideChain))
+            .On<11> ([&fields] (int32_t index, uint32_t size, int32_t) { fields[index] = { FieldKind::dataPort, size }; return 0; })
             .On<12> ([] (int32_t, int32_t, const char*) { return 0; })
-            .On<13> (sizedField ("private"))
+            .On<13> ([&fields] (int32_t index, uint32_t size, int32_t) { fields[index] = { FieldKind::privateData, size }; return 0; })
             .On<15> ([&described] (int32_t index, int32_t type, const char* name, uint32_t mask)
                      {
                          described.midiNodes.push_back ({ index, type, name, mask });
-                         described.fields[index] = "midi in";
+                         described.fields[index] = { FieldKind::midiNode };
                          return 0;
                      })
             .On<16> ([this, &described] (void* procedure, IACFUnknown* map, void*, void*, uint32_t*)
@@ -271,7 +272,7 @@ private:
                          described.properties = mapValues[&Interface::Of (map)->Owner()];
                          return 0;
                      })
-            .On<18> ([] (int32_t, const uint32_t*, uint32_t) { return 0; });
+            .On<18> ([&fields] (int32_t index, const uint32_t*, uint32_t) { fields[index] = { FieldKind::meters }; return 0; });
         return made;
     }
 
@@ -294,5 +295,147 @@ private:
 
     std::map<Object*, DescribedComponent> componentsDescribed;
     std::map<Object*, std::map<int32_t, int32_t>> mapValues;
+};
+//==============================================================================
+/** Calls entry number entry of an ACF object's interface table, as a host calls the module's
+    objects: by position, with the host's own idea of the signature.
+*/
+template <typename Result, typename... Args>
+Result CallEntry (void* object, int entry, Args... args)
+{
+    using Entry = Result (*) (void*, Args...);
+    auto* const table = *static_cast<Entry* const*> (object);
+    return table[entry] (object, args...);
+}
+
+/** The host's half of an object with a virtual destructor, built as a compiler on the Itanium
+    C++ ABI lays it out: the first word points to the table, which starts with the two
+    destructor entries (the module never destroys host objects through them). Linux only,
+    where the module host runs.
+*/
+template <typename Self>
+struct ItaniumObject
+{
+    using Entry = void (*)();
+
+    const Entry* table;
+    Self* self;
+
+    static void NoDestruction (ItaniumObject*) {}
+};
+
+/** A text the host hands the module to fill (names, value texts): reads back what the module set. */
+class HostString
+{
+public:
+    static constexpr uint32_t sizeLimit = 1024;
+
+    /** The pointer the module receives. */
+    void* Pointer() noexcept                         { return &raw; }
+    const std::string& Text() const noexcept         { return text; }
+
+private:
+    using Raw = ItaniumObject<HostString>;
+
+    static uint32_t Size (Raw* r)                    { return static_cast<uint32_t> (r->self->text.size()); }
+    static uint32_t SizeLimit (Raw*)                 { return sizeLimit; }
+    static const char* Get (Raw* r)                  { return r->self->text.c_str(); }
+    static void Set (Raw* r, const char* t)          { r->self->text = t != nullptr ? t : ""; }
+    static Raw* AssignText (Raw* r, const char* t)   { Set (r, t); return r; }
+
+    static Raw* AssignString (Raw* r, Raw* other)
+    {
+        // Another string of the module's: read it through its own table, entry 4 (Get).
+        auto* const get = reinterpret_cast<const char* (*) (Raw*)> (other->table[4]);
+        Set (r, get (other));
+        return r;
+    }
+
+    static inline const Raw::Entry table[] {
+        reinterpret_cast<Raw::Entry> (&Raw::NoDestruction), reinterpret_cast<Raw::Entry> (&Raw::NoDestruction),
+        reinterpret_cast<Raw::Entry> (&Size), reinterpret_cast<Raw::Entry> (&SizeLimit),
+        reinterpret_cast<Raw::Entry> (&Get), reinterpret_cast<Raw::Entry> (&Set),
+        reinterpret_cast<Raw::Entry> (&AssignText), reinterpret_cast<Raw::Entry> (&AssignString)
+    };
+
+    std::string text;
+    Raw raw { table, this };
+};
+
+/** One MIDI message as the host lays it out in a node's buffer. */
+struct MidiPacket
+{
+    uint32_t timestamp = 0;
+    uint32_t length = 0;
+    uint8_t data[4] = {};
+    bool isImmediate = false;
+};
+
+/** A MIDI node of one algorithm context: the block's messages the module reads, and the
+    ones it posts.
+*/
+class MidiNode
+{
+public:
+    /** The pointer the context holds. */
+    void* Pointer() noexcept   { return &raw; }
+
+    std::vector<MidiPacket> messages;
+    std::vector<MidiPacket> posted;
+
+private:
+    struct Stream
+    {
+        uint32_t size;
+        MidiPacket* buffer;
+    };
+
+    using Raw = ItaniumObject<MidiNode>;
+
+    static Stream* NodeBuffer (Raw* r)
+    {
+        auto& node = *r->self;
+        node.stream = { static_cast<uint32_t> (node.messages.size()), node.messages.data() };
+        return &node.stream;
+    }
+
+    static int32_t Post (Raw* r, MidiPacket* packet)   { r->self->posted.push_back (*packet); return 0; }
+
+    static inline const Raw::Entry table[] {
+        reinterpret_cast<Raw::Entry> (&Raw::NoDestruction), reinterpret_cast<Raw::Entry> (&Raw::NoDestruction),
+        reinterpret_cast<Raw::Entry> (&NodeBuffer), reinterpret_cast<Raw::Entry> (&Post)
+    };
+
+    Stream stream {};
+    Raw raw { table, this };
+};
+
+/** The host object an effect instance is attached to: a controller running at 48 kHz in
+    stereo (versions 1 and 3) and an automation delegate, every call logged.
+*/
+struct InstanceHost
+{
+    static constexpr float sampleRate = 48000.0f;
+    static constexpr int32_t stemStereo = 0x00010002;
+
+    Host host;
+    Object& object = host.AddObject ("instance host");
+
+    InstanceHost()
+    {
+        object.Grant (Ids::controllerV1, "controller v1")
+            .On<4> ([] (float* rate) { *rate = sampleRate; return 0; })
+            .On<5> ([] (int32_t* format) { *format = stemStereo; return 0; })
+            .On<6> ([] (int32_t* format) { *format = stemStereo; return 0; })
+            .On<10> ([] (int32_t) { return 0; })
+            .On<12> ([] (int32_t, const void*, uint32_t) { return 0; });
+        object.Grant (Ids::controllerV3, "controller v3")
+            .On<25> ([] (bool* mainOutputOnly) { *mainOutputOnly = false; return 0; });
+
+        const auto identifier = [] (const char*) { return 0; };
+        const auto value = [] (const char*, double) { return 0; };
+        object.Grant (Ids::automationDelegateV1, "automation")
+            .On<3> (identifier).On<4> (identifier).On<5> (value).On<6> (value).On<7> (identifier).On<8> (identifier);
+    }
 };
 } // namespace ScriptedAax

@@ -2,7 +2,7 @@
 
 #include <AAX_GUID.h>
 
-/** The identifiers a scripted host answers or creates objects for during registration, as
+/** The identifiers a scripted host answers or creates objects for, as
     the host knows them (independent of the library's own table).
 */
 namespace ScriptedAax::Ids
@@ -12,6 +12,10 @@ inline constexpr AAX_GUID factory = AAX::GuidFromText ("382B6A96-7FD0-11D6-BCFE-
 inline constexpr AAX_GUID servicesClass = AAX::GuidFromText ("88882C2D-EBBC-42EF-C0AB-8981B0BD0CCA");
 inline constexpr AAX_GUID servicesV1 = AAX::GuidFromText ("96D42C2D-EBBC-41EF-B0AB-9991A0ED0CCA");
 inline constexpr AAX_GUID servicesV3 = AAX::GuidFromText ("12BEA399-9A4F-4353-8098-3916FA71898D");
+
+inline constexpr AAX_GUID controllerV1 = AAX::GuidFromText ("9D5E3E3D-52DC-5EFB-2018-DE1DE2E63F4E");
+inline constexpr AAX_GUID controllerV3 = AAX::GuidFromText ("DD6F168C-DA86-44F8-B864-D6CD221926E7");
+inline constexpr AAX_GUID automationDelegateV1 = AAX::GuidFromText ("9D5E3D3D-42DC-5EFA-2217-EEE2E8E53E2E");
 
 inline constexpr AAX_GUID pluginDefinition = AAX::GuidFromText ("00EEF015-7FD0-11D6-8485-00306542A024");
 inline constexpr AAX_GUID descriptionHost = AAX::GuidFromText ("E5BC71DF-4C1F-4CC4-814A-5A7DD0E70EF5");
