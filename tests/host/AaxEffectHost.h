@@ -123,6 +123,9 @@ public:
     /** The host object the plug-in's objects attach to. */
     IACFUnknown* Unknown()   { return object.Unknown(); }
 
+    /** References the plug-in holds on the host object. */
+    int References() const   { return object.References(); }
+
     /** Parameter changes the plug-in asked the host for, not yet answered. */
     struct Request
     {

@@ -373,6 +373,7 @@ TEST_F (AaxModuleSession, AutomationAudioMidiAndBypassRunThroughTheProcessProced
         ASSERT_EQ (bypassed[i], static_cast<double> (static_cast<float> (input[i]))) << i;
 
     EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
+    EXPECT_EQ (effectHost.References(), 0);
 }
 
 TEST_F (AaxModuleSession, ChunksCarryEveryParameterIntoASecondInstance)
@@ -497,6 +498,7 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::detachFromHost), 0);
     EXPECT_EQ (CallEntry<uint32_t> (gui, GuiEntry::release), 0u);
     EXPECT_EQ (effect.Call (EffectEntry::uninitialize), 0);
+    EXPECT_EQ (effectHost.References(), 0) << "every host object the effect and its GUI took went back";
 }
 
 TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
