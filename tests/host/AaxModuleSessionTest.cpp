@@ -486,6 +486,9 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     // Once its intro has run, the editor shows what it draws on its own.
     EXPECT_EQ (waitUntilShown (window, idle, 20000), 0);
 
+    // A control surface's highlight reaches the editor while it is running.
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::highlight, "vmLevel", true, int32_t { 0 }), 0);
+
     if (louder != nullptr)
     {
         // Its timer picks up a value the host changed.
