@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include <AAX_VController.h>
 
 #include "support/ScriptedAaxHost.h"
+#include "ScriptedEffect.h"
 
 namespace
 {
@@ -216,6 +218,41 @@ TEST (AAX_CPacketDispatcher, TheStandardHandlerWithoutAnEffectFailsAndLeavesTheP
 
     f.dispatcher.RegisterPacket ("MasterBypassID", 3);
     EXPECT_EQ (f.Dispatch(), Fixture::Texts {});
+}
+
+// The standard handler posts what the algorithm reads from its port, in the processor's own
+// byte order: a bool as an int32 0 or 1, a float or int32 in 4 bytes, a double in 8.
+TEST (AAX_CPacketDispatcher, TheStandardHandlerPostsEachValueKindInItsNativeWidth)
+{
+    using Kind = ScriptedEffect::Parameter::Kind;
+    const auto bytes = [] (const auto& value) { return std::string (reinterpret_cast<const char*> (&value), sizeof (value)); };
+
+    struct Row { Kind kind; std::function<void (ScriptedEffect::Parameter&)> set; std::string expected; };
+    const Row rows[] {
+        { Kind::Bool,   [] (auto& p) { p.boolValue = true; },    bytes (int32_t { 1 }) },
+        { Kind::Bool,   [] (auto& p) { p.boolValue = false; },   bytes (int32_t { 0 }) },
+        { Kind::Float,  [] (auto&) {},                           bytes (0.25f) },
+        { Kind::Int32,  [] (auto& p) { p.int32Value = -7; },     bytes (int32_t { -7 }) },
+        { Kind::Double, [] (auto& p) { p.doubleValue = 0.125; }, bytes (0.125) },
+    };
+
+    for (const auto& row : rows)
+    {
+        PostingHost host;
+        auto* const effect = new ScriptedEffect::Effect();
+        effect->AddRef();
+        row.set (effect->Add ("Gain", row.kind, 0.25f));
+
+        AAX_CPacketDispatcher dispatcher;
+        dispatcher.Initialize (host.controller.get(), effect);
+        dispatcher.RegisterPacket ("Gain", 3);
+        EXPECT_EQ (dispatcher.DispatchDirtyPackets(), AAX_SUCCESS);
+
+        ASSERT_EQ (host.posts.size(), 1u);
+        EXPECT_EQ (host.posts[0].port, 3);
+        EXPECT_EQ (host.posts[0].bytes, row.expected);
+        effect->Release();
+    }
 }
 
 //==============================================================================
