@@ -21,7 +21,7 @@ case "${1:-}" in
         # The slow unwinder sees through the system's libraries, which the suppressions name.
         export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:fast_unwind_on_malloc=0"
         export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
-        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(pwd)/tests/sanitizers/ubsan.supp"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         ;;
     *)
         echo "Usage: $0 [--sanitize]" >&2
