@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <string_view>
 #include <vector>
 
 #include "Interfaces/AAX_Assert.h"
-#include "Interfaces/AAX_Exception.h"
 #include "Interfaces/AAX_UIDs.h"
 #include "Interfaces/AAX_VAutomationDelegate.h"
 #include "Interfaces/AAX_VController.h"
 #include "Interfaces/AAX_VPageTable.h"
 #include "Interfaces/AAX_VTransport.h"
+#include "HostCallGuard.h"
 
 namespace
 {
@@ -80,26 +79,8 @@ int32_t AAX_CEffectParameters::PrivateQueryInterface (const AAX_GUID& iid, void*
 //==============================================================================
 AAX_Result AAX_CEffectParameters::AttachToHost (IACFUnknown* host)
 {
-    // The host cannot take an exception: whatever the proxies or the derived class's hook
-    // throw is traced and answered with a result code.
-    try
-    {
-        return AttachToHostUnguarded (host);
-    }
-    catch (const std::exception& error)
-    {
-        AAX::TraceMessage (AAX::tracePriorityNormal, "AAX_CEffectParameters::AttachToHost ERROR: %s", error.what());
-    }
-    catch (const AAX::Exception::Any& error)
-    {
-        AAX::TraceMessage (AAX::tracePriorityNormal, "AAX_CEffectParameters::AttachToHost ERROR: %s", error.Description().c_str());
-    }
-    catch (...)
-    {
-        AAX::TraceMessage (AAX::tracePriorityNormal, "AAX_CEffectParameters::AttachToHost ERROR: unknown exception");
-    }
-
-    return AAX_ERROR_UNKNOWN_EXCEPTION;
+    // What the proxies or the derived class's hook throw is traced and answered with a code.
+    return AAX::GuardHostCall ("AAX_CEffectParameters::AttachToHost", [this, host] { return AttachToHostUnguarded (host); });
 }
 
 AAX_Result AAX_CEffectParameters::AttachToHostUnguarded (IACFUnknown* host)

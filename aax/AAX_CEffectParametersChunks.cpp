@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Interfaces/AAX_Assert.h"
+#include "HostCallGuard.h"
 
 // The 'elck' chunk: one entry per registered parameter, in registration order, except the
 // parameters kept out of it (the master bypass). Each parameter's value kind decides the
@@ -216,15 +217,21 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID chunkId, uint32_t* s
         return AAX_ERROR_INVALID_CHUNK_ID;
     }
 
-    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-    CollectChunkEntriesLocked();
-    mExpectedChunkSize = mChunkParser.ChunkSize();
+    return AAX::GuardHostCall ("AAX_CEffectParameters::GetChunkSize", [&]() -> AAX_Result
+    {
+        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
-    if (mExpectedChunkSize < 0)
-        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+        // A measure that fails leaves nothing a write could rely on.
+        mExpectedChunkSize = 0;
+        CollectChunkEntriesLocked();
+        mExpectedChunkSize = mChunkParser.ChunkSize();
 
-    *size = static_cast<uint32_t> (mExpectedChunkSize);
-    return AAX_SUCCESS;
+        if (mExpectedChunkSize < 0)
+            return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+
+        *size = static_cast<uint32_t> (mExpectedChunkSize);
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID chunkId, AAX_SPlugInChunk* chunk) const
@@ -235,21 +242,25 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID chunkId, AAX_SPlugInChun
     if (chunk == nullptr)
         return AAX_ERROR_NULL_ARGUMENT;
 
-    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-    CollectChunkEntriesLocked();
+    return AAX::GuardHostCall ("AAX_CEffectParameters::GetChunk", [&]() -> AAX_Result
+    {
+        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
-    // The host allocated the record for the size it was told: a chunk that has grown since,
-    // or one that was never measured, would not fit.
-    const auto size = mChunkParser.ChunkSize();
+        CollectChunkEntriesLocked();
 
-    if (size != mExpectedChunkSize || mExpectedChunkSize == 0)
-        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+        // The host allocated the record for the size it was told: a chunk that has grown since,
+        // or one that was never measured, would not fit.
+        const auto size = mChunkParser.ChunkSize();
 
-    chunk->fVersion = mChunkParser.GetChunkVersion();
-    std::memset (chunk->fName, 0, sizeof (chunk->fName));
-    std::strncpy (chunk->fName, cControlsChunkName, sizeof (chunk->fName) - 1);
+        if (size != mExpectedChunkSize || mExpectedChunkSize == 0)
+            return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
-    return mChunkParser.GetChunkData (chunk);
+        chunk->fVersion = mChunkParser.GetChunkVersion();
+        std::memset (chunk->fName, 0, sizeof (chunk->fName));
+        std::strncpy (chunk->fName, cControlsChunkName, sizeof (chunk->fName) - 1);
+
+        return mChunkParser.GetChunkData (chunk);
+    });
 }
 
 AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID chunkId, const AAX_SPlugInChunk* chunk)
@@ -260,17 +271,21 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID chunkId, const AAX_SPlug
     if (chunk == nullptr)
         return AAX_ERROR_NULL_ARGUMENT;
 
-    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-    mChunkParser.LoadChunk (chunk);
+    return AAX::GuardHostCall ("AAX_CEffectParameters::SetChunk", [&]() -> AAX_Result
+    {
+        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
-    int32_t count = 0;
-    CountParameters (&count);
+        mChunkParser.LoadChunk (chunk);
 
-    for (int32_t index = 0; index < count; ++index)
-        if (auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Skip))
-            AssignFromEntry (mChunkParser, *parameter, ChunkValue (*parameter).kind);
+        int32_t count = 0;
+        CountParameters (&count);
 
-    return AAX_SUCCESS;
+        for (int32_t index = 0; index < count; ++index)
+            if (auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Skip))
+                AssignFromEntry (mChunkParser, *parameter, ChunkValue (*parameter).kind);
+
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::CompareWithChunk (const AAX_SPlugInChunk* chunk, AAX_CBoolean* isEqual)
@@ -287,20 +302,24 @@ AAX_Result AAX_CEffectParameters::CompareWithChunk (const AAX_SPlugInChunk* chun
 
     *isEqual = false;
 
-    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-    mChunkParser.LoadChunk (chunk);
-
-    int32_t count = 0;
-    CountParameters (&count);
-
-    for (int32_t index = 0; index < count; ++index)
+    return AAX::GuardHostCall ("AAX_CEffectParameters::CompareWithChunk", [&]() -> AAX_Result
     {
-        const auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Report);
+        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
-        if (parameter != nullptr && ! EntryMatches (mChunkParser, parameter->Identifier(), ChunkValue (*parameter)))
-            return AAX_SUCCESS;
-    }
+        mChunkParser.LoadChunk (chunk);
 
-    *isEqual = true;
-    return AAX_SUCCESS;
+        int32_t count = 0;
+        CountParameters (&count);
+
+        for (int32_t index = 0; index < count; ++index)
+        {
+            const auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Report);
+
+            if (parameter != nullptr && ! EntryMatches (mChunkParser, parameter->Identifier(), ChunkValue (*parameter)))
+                return AAX_SUCCESS;
+        }
+
+        *isEqual = true;
+        return AAX_SUCCESS;
+    });
 }

@@ -38,8 +38,8 @@ class AAX_VTransport;
     parameter values in the library's chunk. A framework class derives from it, registers its
     parameters in EffectInit and overrides what it needs (JUCE's AAX wrapper does).
 
-    No exception leaves AttachToHost: it traces what it catches and answers
-    AAX_ERROR_UNKNOWN_EXCEPTION. A null output pointer gives AAX_ERROR_NULL_ARGUMENT (a null
+    No exception leaves AttachToHost or the chunk operations: they trace what they catch and
+    answer AAX_ERROR_UNKNOWN_EXCEPTION. A null output pointer gives AAX_ERROR_NULL_ARGUMENT (a null
     name in GetParameterNameOfLength AAX_ERROR_INVALID_STRING_CONVERSION) and nothing is
     written. The object gives its host proxies back when it is detached, attached again or
     released without a detach.

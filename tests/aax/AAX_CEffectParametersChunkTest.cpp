@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "RecordingHostServices.h"
 #include "ScriptedEffect.h"
 
 namespace
@@ -200,6 +201,28 @@ TEST (AAX_CEffectParametersChunks, AChunkFromOneInstanceRestoresEveryParameterBu
     EXPECT_TRUE (reader.EqualTo (record));
 }
 
+TEST (AAX_CEffectParametersChunks, ReadingTakesOnlyEntriesOfTheTypeEachParameterStores)
+{
+    // Level comes as a float entry, which is not how floats are stored; Drive as a double;
+    // Key has no entry at all.
+    const Bytes data { 0x01, 0x01, 0x01, 0x01,
+                       'f', '_', 'L', 'e', 'v', 'e', 'l', 0x00, 0x3E, 0x80, 0x00, 0x00,
+                       'd', '_', 'D', 'r', 'i', 'v', 'e', 0x00, 0x3F, 0xE8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+
+    Record record (static_cast<uint32_t> (data.size()));
+    record.Get()->fSize = static_cast<int32_t> (data.size());
+    std::memcpy (record.Get()->fData, data.data(), data.size());
+
+    EveryKind reader;
+    EXPECT_EQ (reader.effect->SetChunk (elck, record.Get()), AAX_SUCCESS);
+    EXPECT_FLOAT_EQ (reader["Level"].Value(), 0.5f);
+    EXPECT_FLOAT_EQ (reader["Drive"].Value(), 0.75f);
+    EXPECT_EQ (reader["Key"].int32Value, 3);
+
+    // Compared, the first parameter without its entry is a difference.
+    EXPECT_FALSE (reader.EqualTo (StoredAs (record, elck)));
+}
+
 TEST (AAX_CEffectParametersChunks, ComparingFindsEveryDifferenceAboveFloatPrecision)
 {
     struct Row { const char* change; std::function<void (EveryKind&)> apply; bool equal; };
@@ -286,6 +309,41 @@ TEST (AAX_CEffectParametersChunks, MeasuringAndWritingOnTwoThreadsNeverMixTheirW
 
     EXPECT_EQ (failuresA, 0);
     EXPECT_EQ (failuresB, 0);
+}
+
+TEST (AAX_CEffectParametersChunks, AChunkOperationThatThrowsIsTracedAndAnsweredWithACode)
+{
+    RecordingHostServices services;
+    EveryKind instance;
+    auto record = instance.Write();
+    instance["Label"].failReads = true;
+
+    struct Row { const char* operation; std::function<AAX_Result()> call; };
+
+    bool isEqual = true;
+    uint32_t size = 0;
+
+    const Row rows[] {
+        { "GetChunkSize", [&] { return instance.effect->GetChunkSize (elck, &size); } },
+        { "GetChunk", [&] { return instance.effect->GetChunk (elck, record.Get()); } },
+        { "SetChunk", [&] { return instance.effect->SetChunk (elck, record.Get()); } },
+        { "CompareWithChunk", [&] { return instance.effect->CompareWithChunk (record.Get(), &isEqual); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        services.traces.clear();
+        EXPECT_EQ (row.call(), AAX_ERROR_UNKNOWN_EXCEPTION) << row.operation;
+        ASSERT_EQ (services.traces.size(), 1u) << row.operation;
+        EXPECT_EQ (services.traces[0].text, std::string ("AAX_CEffectParameters::") + row.operation + " ERROR: std::bad_alloc");
+    }
+
+    EXPECT_FALSE (isEqual);
+
+    // The failed measure left no size to write against; once reads work, all is as before.
+    instance["Label"].failReads = false;
+    EXPECT_EQ (instance.effect->GetChunk (elck, record.Get()), AAX_ERROR_INCORRECT_CHUNK_SIZE);
+    EXPECT_TRUE (instance.EqualTo (record));
 }
 
 //==============================================================================

@@ -321,6 +321,27 @@ TEST (AAX_CEffectParameters, AttachingWithoutABypassKeepsTheEmptyIdentifierOutOf
     EXPECT_EQ (Text (bypass), "MasterBypassID");
 }
 
+TEST (AAX_CEffectParameters, MoreExclusionsThanParametersAreReportedToTheHost)
+{
+    RecordingHostServices services;
+    Instance instance;
+    instance.effect->init = [] (Effect& e)
+    {
+        e.Add ("Level");
+        e.ExcludeFromChunk ("Drive");
+        e.ExcludeFromChunk ("Drive");
+        e.ExcludeFromChunk ("HPF");
+        e.ExcludeFromChunk (nullptr);
+        return AAX_SUCCESS;
+    };
+
+    EXPECT_EQ (instance.Attach(), AAX_SUCCESS);
+    EXPECT_EQ (instance.effect->Excluded(), (std::set<std::string> { "", "Drive", "HPF" }));
+    EXPECT_EQ (instance.effect->ChunkedCount(), -2);
+    ASSERT_EQ (services.assertions.size(), 1u);
+    EXPECT_NE (services.assertions[0].find (":mNumChunkedParameters >= 0:1"), std::string::npos) << services.assertions[0];
+}
+
 TEST (AAX_CEffectParameters, AFailedHookIsReportedAndTheProxiesWaitForTheDetach)
 {
     Instance instance;
@@ -468,5 +489,65 @@ TEST (AAX_CEffectParameters, NoHostReferenceOutlivesTheEffectOrARepeatedAttach)
     instance.effect->Release();
     instance.effect = nullptr;
     EXPECT_EQ (instance.object.References(), 0);
+}
+
+TEST (AAX_CEffectParameters, TheRegistryAdmitsEachIdentifierOnceAndLeavesARefusedParameterWithItsCaller)
+{
+    ThreeParameters instance;
+    auto& e = *instance.effect;
+    auto* const original = &e.Get ("Drive");
+
+    ScriptedEffect::Parameter duplicate ("Drive");
+    e.Registry().AddParameter (&duplicate);
+
+    int32_t count = 0, index = -1;
+    e.CountParameters (&count);
+    EXPECT_EQ (count, 3);
+    EXPECT_EQ (&e.Get ("Drive"), original);
+    EXPECT_EQ (e.FindParameterIndex ("Drive", &index), AAX_SUCCESS);
+    EXPECT_EQ (index, 1);
+
+    // Not enrolled with the host's automation, and still the caller's to destroy.
+    EXPECT_EQ (instance.Calls(), Texts {});
+}
+
+TEST (AAX_CEffectParameters, ANullOutputIsRefusedWithoutAWrite)
+{
+    ThreeParameters instance;
+    auto& e = *instance.effect;
+
+    struct Row { const char* operation; std::function<AAX_Result()> call; };
+
+    const Row rows[] {
+        { "CountParameters", [&] { return e.CountParameters (nullptr); } },
+        { "FetchMasterBypassId", [&] { return e.FetchMasterBypassId (nullptr); } },
+        { "FetchAutomatable", [&] { return e.FetchAutomatable ("Level", nullptr); } },
+        { "FetchStepCount", [&] { return e.FetchStepCount ("Level", nullptr); } },
+        { "GetParameterName", [&] { return e.GetParameterName ("Level", nullptr); } },
+        { "GetParameterDefaultNormalizedValue", [&] { return e.GetParameterDefaultNormalizedValue ("Level", nullptr); } },
+        { "FetchParameterKind", [&] { return e.FetchParameterKind ("Level", nullptr); } },
+        { "FindParameter", [&] { return e.FindParameter ("Level", nullptr); } },
+        { "FindParameterIndex", [&] { return e.FindParameterIndex ("Level", nullptr); } },
+        { "FetchParameterIdAt", [&] { return e.FetchParameterIdAt (0, nullptr); } },
+        { "GetParameterValueFromString", [&] { return e.GetParameterValueFromString ("Level", nullptr, AAX_CString ("0.5")); } },
+        { "GetParameterStringFromValue", [&] { return e.GetParameterStringFromValue ("Level", 0.5, nullptr, 8); } },
+        { "FetchValueText", [&] { return e.FetchValueText ("Level", nullptr, 8); } },
+        { "GetParameterNormalizedValue", [&] { return e.GetParameterNormalizedValue ("Level", nullptr); } },
+        { "GetNumberOfChanges", [&] { return e.GetNumberOfChanges (nullptr); } },
+        { "GetNumberOfChunks", [&] { return e.GetNumberOfChunks (nullptr); } },
+        { "GetChunkIDFromIndex", [&] { return e.GetChunkIDFromIndex (0, nullptr); } },
+        { "GetChunkSize", [&] { return e.GetChunkSize (0x656C636B, nullptr); } },
+        { "GetChunk", [&] { return e.GetChunk (0x656C636B, nullptr); } },
+        { "SetChunk", [&] { return e.SetChunk (0x656C636B, nullptr); } },
+        { "CompareWithChunk", [&] { return e.CompareWithChunk (nullptr, nullptr); } },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (row.call(), AAX_ERROR_NULL_ARGUMENT) << row.operation;
+
+    // The operations that only clear their outputs do nothing without them.
+    EXPECT_EQ (e.ReservedOperationA (0, 0, nullptr), AAX_ERROR_UNIMPLEMENTED);
+    EXPECT_EQ (e.ReservedOperationD (0, 0, 0, nullptr), AAX_SUCCESS);
+    EXPECT_EQ (e.ResetFieldData (0, nullptr, 16), AAX_SUCCESS);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -62,6 +63,9 @@ public:
 
     bool ReadAsText (AAX_IString* out) const override
     {
+        if (failReads)
+            throw std::bad_alloc();
+
         if (kind != Kind::Text)
             return false;
 
@@ -93,6 +97,7 @@ public:
     std::string textValue;
     std::optional<AAX_CString> abbreviation;
     std::optional<uint32_t> steps;
+    bool failReads = false;     ///< the text read throws, as a failed allocation would
 
 private:
     template <typename T>
@@ -156,6 +161,7 @@ public:
 
     Parameter& Get (const char* identifier)    { return dynamic_cast<Parameter&> (*mParameterManager.GetParameterByID (identifier)); }
 
+    ParameterRegistry& Registry()                          { return mParameterManager; }
     int32_t Changes() const                                { return mNumPlugInChanges; }
     int32_t ChunkedCount() const                           { return mNumChunkedParameters; }
     const std::set<std::string>& Excluded() const          { return mChunkExclusionSet; }
