@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 
 namespace
@@ -51,12 +50,12 @@ namespace
         return digits > maxExponentDigits;
     }
 
-    /** The XML of a state block ("VC2!", text length, text), read as JUCE's getXmlFromBinary
-        reads it, with guards for damaged blocks. JUCE's XML reader steps over a multi-byte
-        sequence by its first byte alone, and past the text's end on some unfinished entities
-        ("&#x" at the end), so it would read beyond the text: a text that is not valid UTF-8 is
-        refused, and the reader gets a copy of the text (up to its first zero byte) followed by
-        zero bytes to stop on.
+    /** The outer element of a state block ("VC2!", text length, text), read as JUCE's
+        getXmlFromBinary reads it, with guards for damaged blocks. JUCE's XML reader steps over
+        a multi-byte sequence by its first byte alone, and past the text's end on an unfinished
+        character reference ("&#x" at the end), so it would read beyond the text: a text that is
+        not valid UTF-8 is refused, and the reader gets a copy of the text (up to its first zero
+        byte) followed by zero bytes to stop on.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
     {
@@ -80,23 +79,15 @@ namespace
         if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (textBytes)))
             return {};
 
-        // JUCE's reader loops for ever on a processing instruction ("<?...?>") followed by text
-        // inside an element. Only the declaration before the root element is legitimate.
-        const std::string_view view (text, textBytes);
-        auto root = view.find ('<');
-
-        while (root != std::string_view::npos && root + 1 < view.size() && (view[root + 1] == '?' || view[root + 1] == '!'))
-            root = view.find ('<', root + 1);
-
-        if (root != std::string_view::npos && view.find ("<?", root) != std::string_view::npos)
-            return {};
-
         juce::MemoryBlock guarded (text, textBytes);
         guarded.setSize (guarded.getSize() + guardBytes, true);
 
-        // The string keeps every byte given to it, the zeros after the text included.
-        return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (guarded.getData()),
-                                                       static_cast<int> (guarded.getSize())));
+        // The string keeps every byte given to it, the zeros after the text included. Only the
+        // outer element is read: the state is in its attributes, and the reader's handling of
+        // element content (entities, nested markup) is where damaged texts made it loop or overrun.
+        juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (guarded.getData()),
+                                                            static_cast<int> (guarded.getSize())));
+        return document.getDocumentElement (true);
     }
 
     // Hosts see every float parameter on a 0.001 grid from 0 to 1.

@@ -139,11 +139,7 @@ TEST (StateBlock, DamagedOrForeignBlocksChangeNothing)
         { "eight bytes", blockFor (good).getSize() > 8 ? juce::MemoryBlock (blockFor (good).getData(), 8) : juce::MemoryBlock() },
         { "three bytes", juce::MemoryBlock ("VC2", 3) },
         { "empty", juce::MemoryBlock() },
-        // Found by fuzzing: the first made JUCE's XML reader loop for ever, the other two made it
-        // read past the end of the text.
-        { "processing instruction inside the element", blockFor ("<?xml version=\"1.0\"?><MYPLUGINSETTINGS vmLevel=\"0.9\"><?x?>text</MYPLUGINSETTINGS>") },
-        { "unfinished character reference at the end", blockFor ("<MYPLUGINSETTINGS vmLevel=\"0.9\">&#x") },
-        { "damaged text after a zero byte", blockFor (std::string ("<MYPLUGINSETTINGS vmLevel=\"0.9\">&#x") + '\0' + "}<d;&ETTI\x8e\xff\xff") },
+        { "unfinished character reference in a value at the end", blockFor ("<MYPLUGINSETTINGS vmLevel=\"0.9&#x") },
     };
 
     for (const auto& c : cases)
@@ -157,6 +153,29 @@ TEST (StateBlock, DamagedOrForeignBlocksChangeNothing)
     VellomaricAudioProcessor processor;
     processor.setStateInformation (nullptr, 100);
     expectValues (processor, defaults, "null data");
+}
+
+// The state is in the element's attributes; what follows its start tag is not read. Content
+// found by fuzzing made JUCE's XML reader loop for ever (an instruction followed by text) or
+// read past the text (an unfinished character reference, an entity that expands to markup).
+TEST (StateBlock, ContentAfterTheStartTagIsNotRead)
+{
+    const char* const contents[] = {
+        "</MYPLUGINSETTINGS>",
+        "<?x?>text</MYPLUGINSETTINGS>",
+        "&#x",
+        "&<xd.}&;",
+        "<child vmLevel=\"0.1\"/><unclosed",
+    };
+
+    for (const auto* content : contents)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor ("<?xml version=\"1.0\"?><MYPLUGINSETTINGS vmLevel=\"0.9\">" + std::string (content));
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, { false, 0.9f, 0.6f, 0.3f, 0.182f }, content);
+    }
 }
 
 TEST (StateBlock, AttributesAreReadOneByOneWithinTheParameterRanges)
