@@ -10,11 +10,6 @@ namespace
 {
     constexpr auto stateTag = "MYPLUGINSETTINGS";
 
-    /** False when the text of a state block (the bytes getXmlFromBinary would parse) is not
-        valid UTF-8. JUCE's XML reader steps over a multi-byte sequence by its first byte alone,
-        so a damaged sequence near the end of the text makes it read past the text's end; such
-        a block is damaged like any other and changes nothing.
-    */
     /** True when a number's exponent has more significant digits than an int holds: JUCE's
         number reader would overflow on it (undefined behaviour). No double needs more than
         three, so such a value is damaged and the parameter keeps its value, as for "nan".
