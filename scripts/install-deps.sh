@@ -10,7 +10,9 @@ packages=(cmake g++ make pkg-config juce-modules-source juce-tools)
 if [ "${1:-build}" = test ]; then
     # GoogleTest, Google Benchmark, a virtual display for the editor's tests, and the locale
     # sources for the test that runs the editor under a decimal-comma locale.
-    packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales)
+    # clang and libFuzzer build the fuzz targets of the chunk reader and the state block.
+    packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
+               clang-14 libfuzzer-14-dev)
 fi
 
 missing=()

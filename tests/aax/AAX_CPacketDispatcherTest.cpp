@@ -12,6 +12,7 @@
 #include <AAX_Errors.h>
 #include <AAX_VController.h>
 
+#include "ScriptedEffect.h"
 #include "support/ScriptedAaxHost.h"
 #include "ScriptedEffect.h"
 
@@ -253,6 +254,47 @@ TEST (AAX_CPacketDispatcher, TheStandardHandlerPostsEachValueKindInItsNativeWidt
         EXPECT_EQ (host.posts[0].bytes, row.expected);
         effect->Release();
     }
+}
+
+//==============================================================================
+// The standard handler, on the parameters of an attached effect.
+TEST (AAX_CPacketDispatcher, TheStandardHandlerWritesTheFirstTypedReadInNativeByteOrder)
+{
+    using Kind = ScriptedEffect::Parameter::Kind;
+
+    ScriptedEffect::Instance instance;
+    auto& e = *instance.effect;
+    e.Add ("Float").SetValueWithFloat (0.75f);
+    e.Add ("Bool", Kind::Bool).boolValue = true;
+    e.Add ("Int32", Kind::Int32).int32Value = -7;
+    e.Add ("Double", Kind::Double).doubleValue = 0.1;
+    e.Add ("Text", Kind::Text).textValue = "abc";
+    ASSERT_EQ (instance.Attach(), AAX_SUCCESS);
+
+    const auto bytesOf = [] (const auto& value) { return std::string (reinterpret_cast<const char*> (&value), sizeof (value)); };
+
+    struct Row { const char* identifier; AAX_Result result; std::string bytes; };
+    const Row rows[] = {
+        { "Float", AAX_SUCCESS, bytesOf (0.75f) },
+        { "Bool", AAX_SUCCESS, bytesOf (int32_t { 1 }) },
+        { "Int32", AAX_SUCCESS, bytesOf (int32_t { -7 }) },
+        { "Double", AAX_SUCCESS, bytesOf (0.1) },
+        { "Text", AAX_ERROR_NULL_OBJECT, "" },
+        { "Unknown", AAX_ERROR_NULL_OBJECT, "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        AAX_CDataPacket packet (3);
+        EXPECT_EQ (e.Dispatcher().WriteParameterPacket (row.identifier, packet), row.result) << row.identifier;
+        EXPECT_EQ (std::string (static_cast<const char*> (packet.Data()), packet.GetSize()), row.bytes) << row.identifier;
+    }
+
+    // The wrapper's two-argument registration posts through the same handler.
+    e.Dispatcher().RegisterPacket ("Double", 3);
+    instance.Calls();
+    EXPECT_EQ (e.FlushPackets(), AAX_SUCCESS);
+    EXPECT_EQ (instance.Calls(), std::vector<std::string> { "controller #12(3, ptr, 8)" });
 }
 
 //==============================================================================
