@@ -7,6 +7,9 @@
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
  #include <dlfcn.h>
 #elif JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
  #include <windows.h>
 #endif
 
@@ -117,6 +120,13 @@ namespace
             // the lock never reaches a destroyed stream.
             for (auto* stream : streams)
                 stream->cancel();
+        }
+
+        /** Lets queries connect again once a shutdown has stopped the running ones. */
+        void endCancelling()
+        {
+            const std::scoped_lock lock (mutex);
+            cancelling = false;
         }
 
         /** Waits at most timeoutMs for every query body to end, then joins the threads whose
@@ -309,7 +319,11 @@ bool UpdateCheck::stopRunningChecks()
     running.cancelAll();
 
     if (running.waitForAll (shutdownWaitMs))
+    {
+        // The module may be started again (JUCE coming up anew) without being unloaded.
+        running.endCancelling();
         return true;
+    }
 
     // A network layer that ignores the cancellation: its thread will still run our code
     // when it wakes, so the module must stay mapped however the host unloads it.

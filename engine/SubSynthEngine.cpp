@@ -292,8 +292,7 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
     // Every value below is computed by the operations processSample uses, in its order; only
     // the order in which independent values are worked out differs. The state lives in locals
     // for the run, so that the outputs written through left and right cannot alias it.
-    std::array<double, runLength> envelopes, tones, thresholdsDb, limiterInputs, levelsDb, reductionsDb, dryL, dryR;
-    std::array<int32_t, runLength> phases;   // the oscillator's n, or -1 where it rests
+    std::array<double, runLength> envelopes, tones, thresholdsDb, limiterInputs, reductionsDb;
 
     const auto n = static_cast<size_t> (numSamples);
     const auto f0 = fundamentalForKey (keyIndex);
@@ -301,82 +300,54 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
     updateEnvelopeCoefficients (sampleRate);
     updateLimiterCoefficients (sampleRate);
 
-    // Filters and envelope.
+    // Detector, envelope and sine: the filters' and the envelope's chains run while the
+    // sines of their neighbours are worked out.
     {
-        RunFilter detectorL (*this, detectorSlot, 0), dryFilterL (*this, drySlot, 0);
+        RunFilter detectorL (*this, detectorSlot, 0), detectorR (*this, detectorSlot, 1);
+        const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
+        const auto period = static_cast<int32_t> (sampleRate / f0);
         auto env = envelope;
+        auto counter = sampleCounter;
 
-        if (mono)
+        for (size_t i = 0; i < n; ++i)
         {
-            for (size_t i = 0; i < n; ++i)
-            {
-                const auto inL = left[i];
-                const auto lowBand = std::abs (finiteOrZero (inL) - detectorL.step (inL));
-                env = lowBand > env ? lowBand + (env - lowBand) * attackCoeff
-                                    : lowBand + (env - lowBand) * releaseCoeff;
-                envelopes[i] = env;
-                dryL[i] = dryFilterL.step (inL);
-            }
-        }
-        else
-        {
-            RunFilter detectorR (*this, detectorSlot, 1), dryFilterR (*this, drySlot, 1);
+            const auto inL = left[i];
+            const auto dL = finiteOrZero (inL) - detectorL.step (inL);
+            auto lowBand = std::abs (dL);
 
-            for (size_t i = 0; i < n; ++i)
+            if (! mono)
             {
-                const auto inL = left[i];
                 const auto inR = right[i];
-                const auto dL = finiteOrZero (inL) - detectorL.step (inL);
                 const auto dR = finiteOrZero (inR) - detectorR.step (inR);
-                const auto lowBand = std::max (std::abs (dL), std::abs (dR));
-                env = lowBand > env ? lowBand + (env - lowBand) * attackCoeff
-                                    : lowBand + (env - lowBand) * releaseCoeff;
-                envelopes[i] = env;
-                dryL[i] = dryFilterL.step (inL);
-                dryR[i] = dryFilterR.step (inR);
+                lowBand = std::max (std::abs (dL), std::abs (dR));
+            }
+
+            env = lowBand > env ? lowBand + (env - lowBand) * attackCoeff
+                                : lowBand + (env - lowBand) * releaseCoeff;
+            envelopes[i] = env;
+
+            if (env < silenceThreshold)
+            {
+                counter = 0;
+                tones[i] = 0.0;
+            }
+            else
+            {
+                tones[i] = std::sin (phaseStep * counter);
+                counter = counter + 1 > period ? 0 : counter + 1;
             }
         }
 
         envelope = env;
+        sampleCounter = counter;
         meterValue = static_cast<float> (envelope);
 
         if (meterValue > 1.0f)
             meterValue = 1.0f;
     }
 
-    // Oscillator counter.
-    {
-        const auto period = static_cast<int32_t> (sampleRate / f0);
-        auto counter = sampleCounter;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            if (envelopes[i] < silenceThreshold)
-            {
-                counter = 0;
-                phases[i] = -1;
-            }
-            else
-            {
-                phases[i] = counter;
-                counter = counter + 1 > period ? 0 : counter + 1;
-            }
-        }
-
-        sampleCounter = counter;
-    }
-
-    // Sine.
-    const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
-
-    for (size_t i = 0; i < n; ++i)
-        tones[i] = phases[i] < 0 ? 0.0 : std::sin (phaseStep * phases[i]);
-
-    // Threshold.
-    for (size_t i = 0; i < n; ++i)
-        thresholdsDb[i] = 20.0 * std::log10 (envelopes[i] + 0.0001);
-
-    // Resonant low-pass and soft clipper.
+    // Threshold, with the low-pass and the soft clipper: the recurrence's chain runs while
+    // the logarithms of its neighbours are worked out.
     {
         const auto f = 576.0 / sampleRate;
         const auto fb = lowPassResonance / (1.0 - f) + lowPassResonance;
@@ -385,6 +356,8 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
 
         for (size_t i = 0; i < n; ++i)
         {
+            thresholdsDb[i] = 20.0 * std::log10 (envelopes[i] + 0.0001);
+
             const auto u = envelopes[i] * tones[i];
             stage1 = ((u - stage1) + fb * (stage1 - stage2)) * f + stage1 + denormalOffset;
             stage2 = (stage1 - stage2) * f + stage2;
@@ -395,30 +368,25 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
         lowPassStage2 = stage2;
     }
 
-    // Limiter input level.
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto x = limiterInputs[i];
-        levelsDb[i] = flushValue (x == 0.0 ? silenceDb : 20.0 * std::log10 (std::abs (x)));
-    }
-
-    // Gain computer and peak-holding detector.
+    // Limiter input level, with the gain computer and peak-holding detector.
     {
         const auto attack = limiterAttackCoeff;
         const auto release = limiterReleaseCoeff;
-        auto peakDb = limiterPeakDb;
-        auto gainDb = limiterGainDb;
+        auto peakDb = flushValue (limiterPeakDb);
+        auto gainDb = flushValue (limiterGainDb);
 
         for (size_t i = 0; i < n; ++i)
         {
-            const auto xDb = levelsDb[i];
+            const auto x = limiterInputs[i];
+            const auto xDb = flushValue (x == 0.0 ? silenceDb : 20.0 * std::log10 (std::abs (x)));
             const auto thresholdDb = thresholdsDb[i];
             const auto gDb = 2.0 * (xDb - thresholdDb) < -0.1 ? xDb
                                                                : flushValue (thresholdDb + (xDb - thresholdDb) / limiterRatio);
             const auto reduction = xDb - gDb;
 
-            const auto peak = std::max (reduction, (1.0 - release) * reduction + release * flushValue (peakDb));
-            gainDb = flushValue ((1.0 - attack) * peak + attack * flushValue (gainDb));
+            // The stored levels are flushed already, as processSample leaves them.
+            const auto peak = std::max (reduction, (1.0 - release) * reduction + release * peakDb);
+            gainDb = flushValue ((1.0 - attack) * peak + attack * gainDb);
             peakDb = flushValue (peak);
             reductionsDb[i] = gainDb;
         }
@@ -427,22 +395,25 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
         limiterGainDb = gainDb;
     }
 
-    // Gain and output.
+    // Gain, dry path and output.
+    RunFilter dryFilterL (*this, drySlot, 0), dryFilterR (*this, drySlot, 1);
     const auto ln10 = std::log (10.0);
 
     for (size_t i = 0; i < n; ++i)
     {
         const auto gain = std::exp (ln10 * (-reductionsDb[i] / 20.0));
         const auto sub = ((gain * limiterInputs[i]) * 2.0) * levels[i];
+        const auto hL = dryFilterL.step (left[i]);
 
         if (mono)
         {
-            left[i] = sub + dryL[i];
+            left[i] = sub + hL;
         }
         else
         {
-            left[i] = dryL[i] + sub;
-            right[i] = sub + dryR[i];
+            const auto hR = dryFilterR.step (right[i]);
+            left[i] = hL + sub;
+            right[i] = sub + hR;
         }
     }
 }
