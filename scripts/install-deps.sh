@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-# Usage: scripts/install-deps.sh build|test
+# Usage: scripts/install-deps.sh build|test [all|linux|windows]
 #
 # Installing needs root: run it as root, or as a user who may use sudo.
 set -euo pipefail
 
+purpose="${1:-build}"
+platforms="${2:-all}"
+
 packages=(cmake g++ make pkg-config juce-modules-source juce-tools)
 
-if [ "${1:-build}" = test ]; then
+if [ "$platforms" != linux ]; then
+    # The Windows modules: Debian's mingw-w64 cross-compilers (posix threads), its mingw zlib,
+    # and dpkg-source, which unpacks the libpng and libjpeg source packages the build fetches.
+    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev)
+fi
+
+if [ "$purpose" = test ]; then
     # GoogleTest, Google Benchmark, a virtual display for the editor's tests, and the locale
     # sources for the test that runs the editor under a decimal-comma locale.
     packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales)
+
+    # Wine runs the Windows modules' tests.
+    if [ "$platforms" != linux ]; then
+        packages+=(wine64)
+    fi
 fi
 
 missing=()
@@ -18,9 +32,19 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The Windows build asks apt's indexes which Debian archives to fetch sources from.
+needs_indexes=false
+if [ "$platforms" != linux ] && [ -z "$(apt-get indextargets 'Created-By: Packages' 'Origin: Debian' 2>/dev/null)" ]; then
+    needs_indexes=true
+fi
 
-echo "These Debian packages are missing: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] && [ "$needs_indexes" = false ] && exit 0
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "These Debian packages are missing: ${missing[*]}"
+else
+    echo "apt's package lists are missing; the Windows build reads them."
+fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -42,6 +66,8 @@ fi
 echo
 echo "[1/2] Updating the package lists"
 "${sudo[@]}" apt-get update -q
+
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 echo
 echo "[2/2] Installing ${#missing[@]} packages and what they need (a few minutes on a fresh machine)"
