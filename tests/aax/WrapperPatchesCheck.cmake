@@ -8,13 +8,17 @@ include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperPatches.cmake")
 
 file(READ "${WRAPPER}" text)
 
-# The installed wrapper takes every patch.
+# The installed wrapper takes every patch: both objects hold the thread, and the six GUI
+# entry points (view contents, container, its removal, size, highlight, destruction) lock.
 set(patched "${text}")
 vellomaric_patch_wrapper_message_thread(patched "${WRAPPER}")
-string(FIND "${patched}" "ModuleMessageThread messageThread;" member)
+string(REGEX MATCHALL "ModuleMessageThread messageThread;" members "${patched}")
+string(REGEX MATCHALL "const HostCallLock hostCallLock;" locks "${patched}")
+list(LENGTH members numMembers)
+list(LENGTH locks numLocks)
 
-if(member EQUAL -1)
-    message(FATAL_ERROR "the installed wrapper did not take the message-thread patch")
+if(NOT numMembers EQUAL 2 OR NOT numLocks EQUAL 6)
+    message(FATAL_ERROR "the installed wrapper took ${numMembers} thread members and ${numLocks} locks")
 endif()
 
 message(STATUS "the installed wrapper takes every patch")

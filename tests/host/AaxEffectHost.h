@@ -33,7 +33,7 @@ namespace EffectEntry
 namespace GuiEntry
 {
     constexpr int queryInterface = 0, addRef = 1, release = 2;
-    constexpr int attachToHost = 3, detachFromHost = 4, assignViewContainer = 6, viewSize = 7;
+    constexpr int attachToHost = 3, detachFromHost = 4, assignViewContainer = 6, viewSize = 7, highlight = 12;
 }
 
 /** A chunk record of the host's: a fixed header, a 32-byte name and the data area. The host
@@ -122,6 +122,9 @@ public:
 
     /** The host object the plug-in's objects attach to. */
     IACFUnknown* Unknown()   { return object.Unknown(); }
+
+    /** References the plug-in holds on the host object. */
+    int References() const   { return object.References(); }
 
     /** Parameter changes the plug-in asked the host for, not yet answered. */
     struct Request

@@ -344,4 +344,21 @@ TEST (AaxModuleStartUp, AStartUpThatFailsAnswersTheCatchAllAndMayBeTriedAgain)
     EXPECT_EQ (module.Shutdown (nullptr), 0);
     EXPECT_EQ (services.host.References(), 0);
 }
+TEST (AaxModuleStartUp, AHostCanUnloadTheModuleAfterARegistration)
+{
+    {
+        ScriptedAax::LoadedModule module (VELLOMARIC_AAX_BINARY);
+        ScriptedAax::ServicesHost services;
+        ASSERT_EQ (module.Startup (services.root.Unknown()), 0);
+
+        RegistrationHost host;
+        IACFUnknown* pluginDefinition = nullptr;
+        ASSERT_EQ (module.RegisterPlugin (host.Definition(), &pluginDefinition), 0);
+        EXPECT_EQ (module.CanUnloadNow (nullptr), 0);
+        EXPECT_EQ (module.Shutdown (nullptr), 0);
+    }
+
+    // Closed by its last user, the module is gone from the process.
+    EXPECT_FALSE (ScriptedAax::LoadedModule::IsLoaded (VELLOMARIC_AAX_BINARY));
+}
 } // namespace

@@ -373,6 +373,7 @@ TEST_F (AaxModuleSession, AutomationAudioMidiAndBypassRunThroughTheProcessProced
         ASSERT_EQ (bypassed[i], static_cast<double> (static_cast<float> (input[i]))) << i;
 
     EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
+    EXPECT_EQ (effectHost.References(), 0);
 }
 
 TEST_F (AaxModuleSession, ChunksCarryEveryParameterIntoASecondInstance)
@@ -485,6 +486,9 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     // Once its intro has run, the editor shows what it draws on its own.
     EXPECT_EQ (waitUntilShown (window, idle, 20000), 0);
 
+    // A control surface's highlight reaches the editor while it is running.
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::highlight, "vmLevel", true, int32_t { 0 }), 0);
+
     if (louder != nullptr)
     {
         // Its timer picks up a value the host changed.
@@ -497,6 +501,7 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::detachFromHost), 0);
     EXPECT_EQ (CallEntry<uint32_t> (gui, GuiEntry::release), 0u);
     EXPECT_EQ (effect.Call (EffectEntry::uninitialize), 0);
+    EXPECT_EQ (effectHost.References(), 0) << "every host object the effect and its GUI took went back";
 }
 
 TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)

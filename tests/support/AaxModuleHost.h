@@ -56,6 +56,21 @@ public:
        #endif
     }
 
+    /** Whether the module at path is loaded in this process, by anyone. */
+    static bool IsLoaded (const std::string& path)
+    {
+       #if defined (_WIN32)
+        return GetModuleHandleA (WindowsPath (path).c_str()) != nullptr;
+       #else
+        auto* const loaded = dlopen (path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+
+        if (loaded != nullptr)
+            dlclose (loaded);
+
+        return loaded != nullptr;
+       #endif
+    }
+
     int32_t (*CanUnloadNow) (IACFUnknown*) = nullptr;
     int32_t (*GetClassFactory) (IACFUnknown*, const AAX_GUID&, const AAX_GUID&, void**) = nullptr;
     int32_t (*GetSDKVersion) (uint64_t*) = nullptr;
@@ -68,11 +83,13 @@ private:
    #if defined (_WIN32)
     using Handle = HMODULE;
 
-    static Handle Load (std::string path)
+    static std::string WindowsPath (std::string path)
     {
         std::replace (path.begin(), path.end(), '/', '\\');
-        return LoadLibraryA (path.c_str());
+        return path;
     }
+
+    static Handle Load (const std::string& path)   { return LoadLibraryA (WindowsPath (path).c_str()); }
 
     static std::string LoadError()   { return "error " + std::to_string (GetLastError()); }
    #else
