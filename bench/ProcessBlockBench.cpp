@@ -2,8 +2,10 @@
 // per frame: one sine, two base-10 logarithms, one exponential and four biquad steps.
 //
 //   ./VellomaricBench
-// reports time_per_frame for each; the 64-bit path should stay within 1.3x of the floor and
-// the 32-bit path within 1.1x of the 64-bit path.
+// reports time_per_frame for each; the 64-bit path should stay within 1.15x of the floor and
+// the 32-bit path within 1.05x of the 64-bit path. Timings on a shared machine are noisy: pin
+// to one core and compare medians of repetitions, e.g.
+//   taskset -c 3 ./VellomaricBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include "VellomaricAudioProcessor.h"
 
@@ -57,6 +59,12 @@ namespace
 
         const double b0 = 0.99, b1 = -1.98, b2 = 0.99, a1 = -1.97, a2 = 0.97;
         double x1[4] {}, x2[4] {}, y1[4] {}, y2[4] {};
+
+        // The sine's argument stays within one cycle, as the engine's oscillator keeps it: the
+        // library's sine costs more the further its argument runs from zero.
+        constexpr double f0 = 55.0;
+        const auto phaseStep = (1.0 / rate) * (f0 * 6.283185307179586);
+        const auto period = static_cast<int> (rate / f0);
         int n = 0;
 
         const auto biquad = [&] (int k, double x)
@@ -72,7 +80,8 @@ namespace
             {
                 const auto l = left[(size_t) i], r = right[(size_t) i];
                 const auto d = biquad (0, l) + biquad (1, r);
-                const auto t = std::sin (0.0072 * n++);
+                const auto t = std::sin (phaseStep * n);
+                n = n + 1 > period ? 0 : n + 1;
                 const auto lvl = std::log10 (std::abs (d) + 0.0001) + std::log10 (std::abs (t) + 1e-9);
                 const auto g = std::exp (lvl * 0.05);
                 benchmark::DoNotOptimize (biquad (2, l) + biquad (3, r) + g);

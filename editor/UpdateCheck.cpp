@@ -4,6 +4,15 @@
 
 #include <juce_events/juce_events.h>
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <dlfcn.h>
+#elif JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -13,8 +22,24 @@
 
 namespace
 {
-    /** The queries running in this module: how many threads are still inside its code, and
-        the streams that a shutdown can cancel. */
+    /** Keeps the module that holds this code loaded until the process ends, for a query
+        thread that a shutdown could not stop in time. */
+    void keepModuleLoadedForGood()
+    {
+       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        Dl_info info {};
+
+        if (dladdr (reinterpret_cast<const void*> (&keepModuleLoadedForGood), &info) != 0 && info.dli_fname != nullptr)
+            dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+       #elif JUCE_WINDOWS
+        HMODULE module = nullptr;
+        GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                            reinterpret_cast<LPCWSTR> (&keepModuleLoadedForGood), &module);
+       #endif
+    }
+
+    /** The queries running in this module: the threads it started, how many bodies are
+        still running, and the streams that a shutdown can cancel. */
     class RunningChecks
     {
     public:
@@ -29,7 +54,7 @@ namespace
         void threadStarting()
         {
             const std::scoped_lock lock (mutex);
-            ++numThreads;
+            ++numRunning;
 
             // Starting a query means the module is alive again after an earlier shutdown.
             cancelling = false;
@@ -39,10 +64,33 @@ namespace
         {
             {
                 const std::scoped_lock lock (mutex);
-                --numThreads;
+                --numRunning;
+
+                const auto self = std::this_thread::get_id();
+
+                if (std::any_of (threads.begin(), threads.end(), [self] (const auto& t) { return t.get_id() == self; }))
+                    finishedThreads.push_back (self);
             }
 
             allFinished.notify_all();
+        }
+
+        /** Starts a thread that this module joins later, so that it can know when the thread
+            has really left the module's code. Throws when the system refuses a new thread. */
+        void launch (std::function<void()> body)
+        {
+            std::vector<std::thread> done;
+
+            {
+                // Listed before the body can report itself finished.
+                const std::scoped_lock lock (mutex);
+                threads.emplace_back (std::move (body));
+                done = takeFinishedThreads();
+            }
+
+            // Their bodies have ended; joining only waits for them to return.
+            for (auto& t : done)
+                t.join();
         }
 
         /** Returns false, registering nothing, while a shutdown is cancelling queries. */
@@ -74,21 +122,66 @@ namespace
                 stream->cancel();
         }
 
+        /** Lets queries connect again once a shutdown has stopped the running ones. */
+        void endCancelling()
+        {
+            const std::scoped_lock lock (mutex);
+            cancelling = false;
+        }
+
+        /** Waits at most timeoutMs for every query body to end, then joins the threads whose
+            bodies have ended. True when no query is left running. */
         [[nodiscard]] bool waitForAll (int timeoutMs)
         {
-            std::unique_lock lock (mutex);
-            return allFinished.wait_for (lock, std::chrono::milliseconds (timeoutMs),
-                                         [this] { return numThreads == 0; });
+            std::vector<std::thread> done;
+            bool allDone = false;
+
+            {
+                std::unique_lock lock (mutex);
+                allDone = allFinished.wait_for (lock, std::chrono::milliseconds (timeoutMs),
+                                                [this] { return numRunning == 0; });
+                done = takeFinishedThreads();
+            }
+
+            for (auto& t : done)
+                t.join();
+
+            return allDone;
         }
 
     private:
         RunningChecks() = default;
 
+        /** Moves the threads whose bodies have ended out of the list. Called under the lock. */
+        std::vector<std::thread> takeFinishedThreads()
+        {
+            std::vector<std::thread> done;
+
+            for (auto it = threads.begin(); it != threads.end();)
+            {
+                const auto finished = std::find (finishedThreads.begin(), finishedThreads.end(), it->get_id());
+
+                if (finished == finishedThreads.end())
+                {
+                    ++it;
+                    continue;
+                }
+
+                finishedThreads.erase (finished);
+                done.push_back (std::move (*it));
+                it = threads.erase (it);
+            }
+
+            return done;
+        }
+
         std::mutex mutex;
         std::condition_variable allFinished;
-        int numThreads = 0;
+        int numRunning = 0;
         bool cancelling = false;
         std::vector<juce::WebInputStream*> streams;
+        std::vector<std::thread> threads;
+        std::vector<std::thread::id> finishedThreads;
     };
 
     /** Keeps a stream cancellable for as long as it may be connecting. */
@@ -113,7 +206,7 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (AttachedStream)
     };
 
-    /** Cancels the running queries when JUCE shuts down in this module, which the plug-in
+    /** Stops the running queries when JUCE shuts down in this module, which the plug-in
         wrappers do when the host releases the plug-in before unloading the module. */
     class ShutdownCanceller : public juce::DeletedAtShutdown
     {
@@ -127,12 +220,7 @@ namespace
         ~ShutdownCanceller() override
         {
             instance = nullptr;
-
-            // Cancelled streams give up within about a second; the bound only guards
-            // against a network layer that ignores the cancellation.
-            static constexpr int shutdownWaitMs = 5000;
-            RunningChecks::get().cancelAll();
-            [[maybe_unused]] const auto allStopped = RunningChecks::get().waitForAll (shutdownWaitMs);
+            UpdateCheck::stopRunningChecks();
         }
 
     private:
@@ -143,16 +231,16 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (ShutdownCanceller)
     };
 
-    void launchDetachedThread (std::function<void()> body)
+    void launchJoinableThread (std::function<void()> body)
     {
-        std::thread (std::move (body)).detach();
+        RunningChecks::get().launch (std::move (body));
     }
 }
 
 //==============================================================================
 void UpdateCheck::startUpdateCheck (Flag flag)
 {
-    startUpdateCheck (std::move (flag), launchDetachedThread);
+    startUpdateCheck (std::move (flag), launchJoinableThread);
 }
 
 void UpdateCheck::startUpdateCheck (Flag flag, const ThreadLauncher& launchThread)
@@ -223,4 +311,22 @@ void UpdateCheck::cancelRunningChecks()
 bool UpdateCheck::waitForRunningChecks (int timeoutMs)
 {
     return RunningChecks::get().waitForAll (timeoutMs);
+}
+
+bool UpdateCheck::stopRunningChecks()
+{
+    auto& running = RunningChecks::get();
+    running.cancelAll();
+
+    if (running.waitForAll (shutdownWaitMs))
+    {
+        // The module may be started again (JUCE coming up anew) without being unloaded.
+        running.endCancelling();
+        return true;
+    }
+
+    // A network layer that ignores the cancellation: its thread will still run our code
+    // when it wakes, so the module must stay mapped however the host unloads it.
+    keepModuleLoadedForGood();
+    return false;
 }

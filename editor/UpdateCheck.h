@@ -13,9 +13,12 @@
     atomic flag that the editor and the query each hold a handle on, so an answer that
     arrives after the editor has closed lands in a flag nobody reads any more.
 
-    Queries still running when JUCE shuts down in this module (the host releasing the
-    plug-in's factory before it unloads the module) are cancelled and waited for, so no
-    query goes on running in an unloaded module.
+    The module joins the threads it starts. When JUCE shuts down in this module (the host
+    releasing the plug-in before it unloads the module), running queries are cancelled and
+    their threads joined, so when the shutdown returns none of them runs the module's code
+    any more. A cancelled query leaves its connection within about a second; should one not
+    stop within shutdownWaitMs, the shutdown keeps the module loaded for the rest of the
+    process instead of letting the host unmap code that a thread still runs.
 */
 class UpdateCheck
 {
@@ -23,8 +26,7 @@ public:
     /** The update flag: true once the site has said that a newer version exists. */
     using Flag = std::shared_ptr<std::atomic<bool>>;
 
-    /** Runs a thread body on a new thread it does not wait for; throws when the system
-        refuses a new thread. */
+    /** Runs a thread body on a new thread; throws when the system refuses a new thread. */
     using ThreadLauncher = std::function<void (std::function<void()>)>;
 
     static constexpr const char* queryPath = "/vellomaric_update.php";
@@ -34,9 +36,10 @@ public:
     /** The status with which the site says that a newer version exists. */
     static constexpr int newVersionStatus = 202;
 
-    /** Starts one detached thread that runs checkForUpdate against the maker's site with a
-        handle of its own on the flag, and returns at once. If no thread can be started the
-        flag simply stays false. Message thread. */
+    /** Starts one thread that runs checkForUpdate against the maker's site with a handle of
+        its own on the flag, and returns at once. Nothing the caller holds waits for the
+        thread; the module joins it once it has ended. If no thread can be started the flag
+        simply stays false. Message thread. */
     static void startUpdateCheck (Flag flag);
 
     /** The same, starting the thread through the given launcher. */
@@ -51,7 +54,17 @@ public:
         Queries started afterwards run normally. Any thread. */
     static void cancelRunningChecks();
 
-    /** Waits at most timeoutMs for every query thread to finish with this module's code.
-        Returns true when none is left running. */
+    /** Waits at most timeoutMs for every query to end and joins the threads of those that
+        have, so that they have left this module's code. Returns true when none is left
+        running. */
     [[nodiscard]] static bool waitForRunningChecks (int timeoutMs);
+
+    /** The module's shutdown: cancels every running query and joins its thread, waiting at
+        most shutdownWaitMs. Returns true when every query thread has left the module's code;
+        otherwise the module stays loaded until the process ends. Any thread but a query's. */
+    static bool stopRunningChecks();
+
+    /** How long a shutdown waits for cancelled queries; a cancelled one ends within about a
+        second, so this only bounds a network layer that ignores the cancellation. */
+    static constexpr int shutdownWaitMs = 3000;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -46,6 +47,31 @@ struct SubSynthEngine
     void processSample (double inL, double inR, double* outL, double* outR,
                         double sampleRate, double level, double drive, int keyIndex, bool mono) noexcept;
 
+    /** Processes a block in place, with exactly the result of processSample called for every
+        sample in turn: same outputs and same state afterwards, to the last bit.
+        readLevelAndDrive() is called once per sample, in order, and returns that sample's
+        Level and Drive (0..1) as a pair of doubles, so automation applies from the next sample.
+        In mono, right is left and only left is written. Audio thread; allocates nothing. */
+    template <typename ReadLevelAndDrive>
+    void processBlock (double* left, double* right, int numSamples, double sampleRate,
+                       int keyIndex, bool mono, ReadLevelAndDrive&& readLevelAndDrive) noexcept
+    {
+        for (int start = 0; start < numSamples; start += runLength)
+        {
+            const auto length = std::min (runLength, numSamples - start);
+            std::array<double, runLength> levels, drives;
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto [level, drive] = readLevelAndDrive();
+                levels[(size_t) i] = level;
+                drives[(size_t) i] = drive;
+            }
+
+            processRun (left + start, right + start, length, levels.data(), drives.data(), sampleRate, keyIndex, mono);
+        }
+    }
+
     /** The soft clipper: (k + 1) v / (k |v| + 1) with k = 5 x drive; drive 0 passes v unchanged. */
     [[nodiscard]] static double softClip (double input, double drive) noexcept;
 
@@ -75,6 +101,15 @@ struct SubSynthEngine
     float meterValue;
 
 private:
+    // The block form works through a block in runs this long: each stage makes one pass over
+    // the run, so the processor overlaps the library calls of neighbouring samples instead of
+    // waiting on each sample's chain of sine, logarithms and exponential in turn.
+    static constexpr int runLength = 32;
+
+    void processRun (double* left, double* right, int numSamples, const double* levels, const double* drives,
+                     double sampleRate, int keyIndex, bool mono) noexcept;
+
+    void updateLimiterCoefficients (double sampleRate) noexcept;
     void updateEnvelopeCoefficients (double sampleRate) noexcept;
     void followEnvelope (double level) noexcept;
     double nextOscillatorSample (double sampleRate, double f0) noexcept;

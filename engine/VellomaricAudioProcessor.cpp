@@ -74,7 +74,12 @@ juce::AudioProcessorEditor* VellomaricAudioProcessor::createEditor()
 int VellomaricAudioProcessor::getNumPrograms()                 { return 1; }
 int VellomaricAudioProcessor::getCurrentProgram()              { return 0; }
 void VellomaricAudioProcessor::setCurrentProgram (int)         {}
-const juce::String VellomaricAudioProcessor::getProgramName (int) { return {}; }
+// VST3 hosts see the one program in a "Factory Presets" list, where a program without a
+// name fails validation; nothing stored refers to the name.
+const juce::String VellomaricAudioProcessor::getProgramName (int index)
+{
+    return index == 0 ? juce::String (defaultProgramName) : juce::String();
+}
 void VellomaricAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VellomaricAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -149,12 +154,16 @@ void VellomaricAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
         return;
     }
 
-    // A host that has not yet told the sample rate gets its audio back untouched: the
-    // filters and the oscillator cannot be designed for a rate of 0.
-    if (left == nullptr || right == nullptr || ! (sampleRate > 0.0))
+    if (left == nullptr || right == nullptr)
         return;
 
+    // The key a musician plays counts even before the host has told the sample rate.
     selectKeyFromMidi (midi);
+
+    // Until then the audio goes back untouched: the filters and the oscillator cannot be
+    // designed for a rate of 0.
+    if (! (sampleRate > 0.0))
+        return;
 
     const auto keyIndex = keyValueToIndex (static_cast<double> (keyParameter->get()));
     const auto dryCutoff = static_cast<double> (hpfParameter->get()) * 90.0 + 10.0;
@@ -162,14 +171,11 @@ void VellomaricAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
     engine->setHighPass (sampleRate, mono, SubSynthEngine::detectorSlot, 100.0);
     engine->setHighPass (sampleRate, mono, SubSynthEngine::drySlot, dryCutoff);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Level and Drive follow automation sample by sample; key and cutoffs per block.
+    engine->processBlock (left, right, numSamples, sampleRate, keyIndex, mono, [this]
     {
-        // Level and Drive follow automation sample by sample; key and cutoffs per block.
-        const auto level = static_cast<double> (levelParameter->get());
-        const auto drive = static_cast<double> (driveParameter->get());
-
-        engine->processSample (left[i], right[i], left + i, right + i, sampleRate, level, drive, keyIndex, mono);
-    }
+        return std::pair { static_cast<double> (levelParameter->get()), static_cast<double> (driveParameter->get()) };
+    });
 
     meterLevel = engine->meterValue;
 }

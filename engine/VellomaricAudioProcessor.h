@@ -43,6 +43,7 @@ public:
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
+    /** defaultProgramName for the one program (index 0); empty for any other index. */
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
@@ -50,6 +51,8 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static constexpr const char* defaultProgramName = "Default";
 
     //==============================================================================
     /** The Key parameter's value for a key index 0..11 (C..B): index / 11. */

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 # Usage: scripts/install-deps.sh build|test [all|linux|windows]
+#
+# Installing needs root: run it as root, or as a user who may use sudo.
 set -euo pipefail
 
 purpose="${1:-build}"
@@ -30,19 +32,45 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 
-# The Windows build asks apt's indexes which Debian archives to fetch sources from.
-needs_indexes=false
+# The Windows build asks apt's package lists which Debian archives to fetch sources from;
+# a machine may have installed everything and then dropped its lists.
+lists_missing=false
 if [ "$platforms" != linux ] && [ -z "$(apt-get indextargets 'Created-By: Packages' 'Origin: Debian' 2>/dev/null)" ]; then
-    needs_indexes=true
+    lists_missing=true
 fi
 
-[ ${#missing[@]} -eq 0 ] && [ "$needs_indexes" = false ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ "$lists_missing" = false ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "The Windows build needs apt's package lists, and there are none."
+else
+    echo "These Debian packages are missing: ${missing[*]}"
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo >&2
+        echo "Installing them needs root, and this user is neither root nor has sudo." >&2
+        echo "Install them as root, for example with su (it asks for root's password):" >&2
+        echo >&2
+        echo "    su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]:-}'" >&2
+        echo >&2
+        echo "then run the build again." >&2
+        exit 1
+    fi
+
+    echo "Installing them needs root: apt-get runs through sudo, which may ask for your password."
+    sudo=(sudo)
+fi
+
+echo
+echo "[1/2] Updating the package lists"
+"${sudo[@]}" apt-get update -q
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo
+echo "[2/2] Installing ${#missing[@]} packages and what they need (a few minutes on a fresh machine)"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo

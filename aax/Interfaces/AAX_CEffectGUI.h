@@ -67,4 +67,10 @@ protected:
     AAX_IACFEffectParameters* mEffectParameters = nullptr;
     AAX_VViewContainer* mViewContainer = nullptr;
     AAX_VTransport* mTransport = nullptr;
+
+private:
+    void ReleaseEffectParameters() noexcept;
+
+    AAX_CEffectGUI (const AAX_CEffectGUI&) = delete;
+    AAX_CEffectGUI& operator= (const AAX_CEffectGUI&) = delete;
 };

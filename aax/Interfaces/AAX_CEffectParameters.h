@@ -1,8 +1,10 @@
 #pragma once
 
+#include <mutex>
 #include <set>
 #include <string>
 
+#include "AAX_CChunkDataParser.h"
 #include "AAX_CPacketDispatcher.h"
 #include "AAX_CParameter.h"
 #include "AAX_IController.h"
@@ -16,6 +18,13 @@
 */
 inline constexpr const char* cDefaultMasterBypassID = "MasterBypassID";
 
+/** The parameter the host's preview notification switches, when an effect registers one. */
+inline constexpr const char* cPreviewID = "PreviewID";
+
+/** The one chunk the base keeps: every chunked parameter's value, named for the host. */
+inline constexpr AAX_CTypeID cControlsChunkID = 0x656C636B; // 'elck'
+inline constexpr const char* cControlsChunkName = "Complete Controls State";
+
 class AAX_VAutomationDelegate;
 class AAX_VController;
 class AAX_VTransport;
@@ -28,6 +37,16 @@ class AAX_VTransport;
     controller, transport and automation delegate when the host attaches it, and keeps the
     parameter values in the library's chunk. A framework class derives from it, registers its
     parameters in EffectInit and overrides what it needs (JUCE's AAX wrapper does).
+
+    No exception leaves AttachToHost or the chunk operations: they trace what they catch and
+    answer AAX_ERROR_UNKNOWN_EXCEPTION. A null output pointer gives AAX_ERROR_NULL_ARGUMENT (a null
+    name in GetParameterNameOfLength AAX_ERROR_INVALID_STRING_CONVERSION) and nothing is
+    written. The object gives its host proxies back when it is detached, attached again or
+    released without a detach.
+
+    Chunk operations may run on different host threads (the size measured on one, the chunk
+    written on another): they share the chunk parser and the measured size under a lock of
+    their own, which nothing on the audio thread takes.
 */
 class AAX_CEffectParameters  : public AAX_IEffectParameters
 {
@@ -108,9 +127,13 @@ public:
     /** Keeps a parameter out of the chunk; null and repeated identifiers change nothing. */
     void ExcludeFromChunk (AAX_CParamID identifier);
 
+    /** Rebuilds the chunk parser's entries from the current values of the chunked parameters. */
+    void CollectChunkEntries() const;
+
 protected:
     int32_t mNumPlugInChanges = 0;
-    int32_t mExpectedChunkSize = 0;
+    mutable int32_t mExpectedChunkSize = 0;
+    mutable AAX_CChunkDataParser mChunkParser;
     int32_t mNumChunkedParameters = 0;
     AAX_CPacketDispatcher mPacketDispatcher;
     ParameterRegistry mParameterManager;
@@ -118,4 +141,22 @@ protected:
     AAX_VController* mController = nullptr;
     AAX_VTransport* mTransport = nullptr;
     AAX_VAutomationDelegate* mAutomationDelegate = nullptr;
+
+private:
+    /** Deletes every parameter and then the three proxies, so each parameter still reaches
+        the automation delegate it withdraws from; the dispatcher is left without a controller.
+    */
+    void ReleaseHostAttachment();
+
+    AAX_Result AttachToHostUnguarded (IACFUnknown* host);
+    void CollectChunkEntriesLocked() const;
+
+    /** Serialises the chunk operations: the parser and the measured size are shared by them.
+        Recursive, so that a host answering a value request with a nested chunk call on the
+        same thread cannot deadlock.
+    */
+    mutable std::recursive_mutex mChunkMutex;
+
+    AAX_CEffectParameters (const AAX_CEffectParameters&) = delete;
+    AAX_CEffectParameters& operator= (const AAX_CEffectParameters&) = delete;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "AAX_UIDs.h"
 #include "HostObjectFactory.h"
 
 namespace AAX
@@ -62,6 +63,21 @@ public:
         return result;
     }
 
+    /** Has the host object's factory create an object of the class and keeps its interface.
+        A host that refuses the factory leaves this empty; one that grants it as null throws
+        resultPointerError. A null host object asks nothing.
+    */
+    void CreateThroughFactoryOf (IACFUnknown* host, const AAX_GUID& classId, const AAX_GUID& iid)
+    {
+        if (host == nullptr)
+            return;
+
+        HostReference<HostObjectFactory> factory;
+
+        if (factory.Query (host, AAXIID_HostObjectFactory) == 0)
+            Create (factory.Guarded(), classId, iid);
+    }
+
     /** Gives the reference back and empties the slot. */
     void Reset() noexcept
     {
@@ -74,6 +90,15 @@ public:
 
     /** Hands the reference to the caller, who gives it back; the slot is left empty. */
     [[nodiscard]] Interface* Relinquish() noexcept   { return std::exchange (mPointer, nullptr); }
+
+    /** Keeps the pointer with a reference of its own, added here; null empties the slot. */
+    void Hold (Interface* pointer)
+    {
+        if (pointer != nullptr)
+            pointer->AddRef();
+
+        Adopt (pointer);
+    }
 
     /** Takes over a reference the caller holds. */
     void Adopt (Interface* pointer) noexcept

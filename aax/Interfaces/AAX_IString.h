@@ -30,4 +30,9 @@ public:
 
     /** Replaces the content with the other string's text up to its first NUL; returns this string. */
     virtual AAX_IString& operator= (const AAX_IString& other) = 0;
+
+protected:
+    // Spelled out because the assignment above is user-declared: implementations copy their base.
+    AAX_IString() = default;
+    AAX_IString (const AAX_IString&) = default;
 };

@@ -56,12 +56,7 @@ struct AutomatedParameter
         host.log.Clear();
     }
 
-    std::vector<std::string> Calls()
-    {
-        auto texts = host.log.Texts();
-        host.log.Clear();
-        return texts;
-    }
+    std::vector<std::string> Calls()   { return host.log.Take(); }
 
     ScriptedAax::Host host;
     ScriptedAax::Object& object = host.AddObject ("host");

@@ -53,6 +53,12 @@ struct Options
         itself unless the proxy reaches its versions another way (through a factory).
     */
     std::function<IACFUnknown* (ScriptedAax::Object&)> present = [] (ScriptedAax::Object& o) { return o.Unknown(); };
+
+    /** The later versions are asked of version 1, so a host without it is asked for no other. */
+    bool laterVersionsAskedOfVersion1 = false;
+
+    /** References the proxy gives back after its versions' (the host object it holds). */
+    std::vector<std::string> releasedAfterVersions;
 };
 
 /** Builds the proxy over a host granting the listed versions and calls every operation. */
@@ -83,6 +89,9 @@ void Check (const std::vector<Version>& versions,
 
     for (const auto& version : versions)
     {
+        if (options.laterVersionsAskedOfVersion1 && &version != &versions.front() && granted.count (0) == 0)
+            break;
+
         next = std::find (next, asked.end(), ScriptedAax::GuidText (version.iid));
         EXPECT_NE (next, asked.end()) << version.name << " was not asked for in its turn";
     }
@@ -123,6 +132,7 @@ void Check (const std::vector<Version>& versions,
             if (granted.count (i) != 0)
                 expected.push_back (versions[i].name + " Release");
 
+        expected.insert (expected.end(), options.releasedAfterVersions.begin(), options.releasedAfterVersions.end());
         EXPECT_EQ (host.log.Texts (true), expected);
     }
 }
@@ -153,16 +163,26 @@ inline std::vector<std::set<size_t>> Grants (size_t numVersions)
     return grants;
 }
 
+/** Check over each of the hosts. */
+template <typename Proxy>
+void CheckGrants (const std::vector<std::set<size_t>>& grants,
+                  const std::vector<Version>& versions,
+                  const std::vector<Operation<Proxy>>& operations,
+                  const Options& options = {})
+{
+    for (const auto& granted : grants)
+    {
+        SCOPED_TRACE (::testing::PrintToString (granted));
+        Check (versions, operations, granted, options);
+    }
+}
+
 /** Check over every host of Grants. */
 template <typename Proxy>
 void CheckEveryGrant (const std::vector<Version>& versions,
                       const std::vector<Operation<Proxy>>& operations,
                       const Options& options = {})
 {
-    for (const auto& granted : Grants (versions.size()))
-    {
-        SCOPED_TRACE (::testing::PrintToString (granted));
-        Check (versions, operations, granted, options);
-    }
+    CheckGrants (Grants (versions.size()), versions, operations, options);
 }
 } // namespace ProxyContract

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -32,6 +33,17 @@ namespace
 
         return flag->load();
     }
+
+    /** The identifiers of the process's threads now. */
+    std::set<juce::String> processThreads()
+    {
+        std::set<juce::String> threads;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            threads.insert (task.getFileName());
+
+        return threads;
+    }
 }
 
 //==============================================================================
@@ -50,7 +62,8 @@ TEST_P (UpdateCheckStatus, OnlyStatus202SetsTheFlag)
     const auto [status, expectedFlag] = GetParam();
     LocalHttpServer server ([status = status] (const juce::String&) { return LocalHttpServer::Response::withStatus (status); });
 
-    const auto flag = makeFlag();
+    // Each answer writes the flag, so it starts from the other value.
+    const auto flag = makeFlag (! expectedFlag);
     UpdateCheck::checkForUpdate (flag, server.getAddress());
 
     EXPECT_EQ (flag->load(), expectedFlag) << "status " << status;
@@ -71,6 +84,7 @@ struct RedirectCase
 {
     int numRedirects;
     int finalStatus;
+    bool initialFlag;
     bool expectedFlag;
 };
 
@@ -80,7 +94,7 @@ class UpdateCheckRedirects : public ::testing::TestWithParam<RedirectCase> {};
 
 TEST_P (UpdateCheckRedirects, FinalStatusOfAtMostFiveRedirectsCounts)
 {
-    const auto [numRedirects, finalStatus, expectedFlag] = GetParam();
+    const auto [numRedirects, finalStatus, initialFlag, expectedFlag] = GetParam();
 
     // The update page sends the query to /hop1, /hop1 to /hop2, ... the last hop answers.
     LocalHttpServer server ([numRedirects = numRedirects, finalStatus = finalStatus] (const juce::String& target)
@@ -93,42 +107,47 @@ TEST_P (UpdateCheckRedirects, FinalStatusOfAtMostFiveRedirectsCounts)
         return LocalHttpServer::Response::withStatus (finalStatus);
     });
 
-    const auto flag = makeFlag();
+    const auto flag = makeFlag (initialFlag);
     UpdateCheck::checkForUpdate (flag, server.getAddress());
 
     EXPECT_EQ (flag->load(), expectedFlag) << numRedirects << " redirects to " << finalStatus;
 }
 
 INSTANTIATE_TEST_SUITE_P (Chains, UpdateCheckRedirects,
-                          ::testing::Values (RedirectCase { 1, 202, true },
-                                             RedirectCase { 5, 202, true },
-                                             RedirectCase { 6, 202, false },
-                                             RedirectCase { 3, 404, false }),
+                          // An answer writes the flag, so it starts from the other value; too
+                          // many redirects end the query without an answer, leaving it.
+                          ::testing::Values (RedirectCase { 1, 202, false, true },
+                                             RedirectCase { 5, 202, false, true },
+                                             RedirectCase { 6, 202, true, true },
+                                             RedirectCase { 3, 404, true, false }),
                           [] (const auto& testCase)
                           {
                               return std::to_string (testCase.param.numRedirects) + "RedirectsTo" + std::to_string (testCase.param.finalStatus);
                           });
 
 //==============================================================================
-TEST (UpdateCheck, UnreachableSiteLeavesTheFlagFalse)
+TEST (UpdateCheck, UnreachableSiteLeavesTheFlagAsItIs)
 {
-    const auto flag = makeFlag();
-    UpdateCheck::checkForUpdate (flag, "http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort()));
+    for (const auto initial : { false, true })
+    {
+        const auto flag = makeFlag (initial);
+        UpdateCheck::checkForUpdate (flag, "http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort()));
 
-    EXPECT_FALSE (flag->load());
+        EXPECT_EQ (flag->load(), initial);
+    }
 }
 
-TEST (UpdateCheck, SilentSiteIsGivenUpWithTheFlagFalse)
+TEST (UpdateCheck, SilentSiteIsGivenUpLeavingTheFlagAsItIs)
 {
     LocalHttpServer server ([] (const juce::String&) { return LocalHttpServer::Response::silence(); });
-    const auto flag = makeFlag();
+    const auto flag = makeFlag (true);
 
     auto query = std::async (std::launch::async, [&] { UpdateCheck::checkForUpdate (flag, server.getAddress()); });
 
     // The connection time-out is 3 s; far more than that means the query never gives up.
     ASSERT_EQ (query.wait_for (std::chrono::seconds (30)), std::future_status::ready);
     EXPECT_EQ (server.getRequestLines().size(), 1);
-    EXPECT_FALSE (flag->load());
+    EXPECT_TRUE (flag->load()) << "a query that got no answer writes nothing";
 }
 
 TEST (UpdateCheck, DetachedQueryAnswersOnlyTheSharedFlag)
@@ -196,16 +215,29 @@ TEST (UpdateCheck, JuceShuttingDownInTheModuleStopsItsQueriesFirst)
     const MakerWebSite::ScopedOverride site (server.getAddress(), nullptr);
 
     const auto flag = makeFlag();
+    const auto threadsBefore = processThreads();
     UpdateCheck::startUpdateCheck (flag);
     ASSERT_TRUE (server.waitForRequests (1, 10000));
+
+    std::set<juce::String> queryThreads;
+
+    for (const auto& thread : processThreads())
+        if (threadsBefore.count (thread) == 0)
+            queryThreads.insert (thread);
+
+    ASSERT_FALSE (queryThreads.empty());
 
     // What the plug-in wrappers do when the host releases the plug-in before unloading the
     // module; then JUCE comes up again for the tests that follow, as for a reloaded module.
     juce::shutdownJuce_GUI();
     const auto stillRunning = ! UpdateCheck::waitForRunningChecks (0);
+    const auto threadsAfter = processThreads();
     juce::initialiseJuce_GUI();
 
     EXPECT_FALSE (stillRunning) << "shutdown returned while a query was still running";
+
+    for (const auto& thread : queryThreads)
+        EXPECT_EQ (threadsAfter.count (thread), 0u) << "query thread " << thread << " outlived the shutdown";
     ASSERT_TRUE (server.waitUntilAnswered (10000));
     EXPECT_FALSE (flag->load());
 }

@@ -229,8 +229,9 @@ TEST (VellomaricAudioProcessorEditor, LaysOutEveryControlFromTheArtworkSizes)
 
 TEST (VellomaricAudioProcessorEditor, OpeningAndClosingManyTimesLeavesNothingBehind)
 {
-    // Look-and-feel objects are counted by JUCE's leak detector in debug builds; here the
-    // controls and windows themselves must go with each editor.
+    // The controls and windows must go with each editor. The look-and-feel objects are
+    // counted by JUCE's leak detector, which the test builds keep in every build type: one
+    // left behind makes it report at exit, and that report fails this test.
     VellomaricAudioProcessor processor;
     std::vector<juce::Component::SafePointer<juce::Component>> controls;
 

@@ -194,22 +194,25 @@ TEST_F (AudioPath, EmptyBlocksAndMissingChannelsAreHarmless)
     EXPECT_EQ (oneChannel.getSample (0, 10), signals::sine (40.0, 0.5, rate, 64)[10]) << "a stereo layout with one channel is left alone";
 }
 
-TEST_F (AudioPath, UnknownSampleRateLeavesTheAudioUntouched)
+TEST_F (AudioPath, UnknownSampleRateLeavesTheAudioUntouchedButTakesTheKey)
 {
     VellomaricAudioProcessor unprepared;
     const auto input = signals::sine (40.0, 0.5, rate, 512);
     auto buffer = stereo<double> (input);
-    juce::MidiBuffer midi;
-    unprepared.processBlock (buffer, midi);
+    auto noteOn = midiOf ({ juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90) });   // D
+    unprepared.processBlock (buffer, noteOn);
 
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ (buffer.getSample (0, i), input[(size_t) i]);
 
+    EXPECT_FLOAT_EQ (unprepared.keyParameter->get(), 0.182f) << "the note played before the rate was known";
+
     // Once the rate is known the tone comes, undamaged by the earlier blocks.
     unprepared.setRateAndBufferSizeDetails (rate, 512);
     auto later = stereo<double> (signals::sine (40.0, 0.5, rate, 48000));
-    unprepared.processBlock (later, midi);
-    EXPECT_GT (signals::toneAmplitude (later.getReadPointer (0) + 24000, 24000, 55.0, rate), 0.05);
+    juce::MidiBuffer noMidi;
+    unprepared.processBlock (later, noMidi);
+    EXPECT_GT (signals::toneAmplitude (later.getReadPointer (0) + 24000, 24000, 36.71, rate), 0.05);
 }
 
 TEST_F (AudioPath, HpfSetsTheDryCutoffBetweenTenAndHundredHertz)

@@ -107,7 +107,7 @@ TEST (VellomaricAudioProcessor, FloatParametersSnapToTheThousandthGrid)
     EXPECT_EQ (processor.levelParameter->getCurrentValueAsText(), "0.82");
 }
 
-TEST (VellomaricAudioProcessor, HasOneUnnamedProgramThatCannotBeChanged)
+TEST (VellomaricAudioProcessor, HasOneProgramNamedDefaultThatCannotBeChanged)
 {
     VellomaricAudioProcessor processor;
 
@@ -116,6 +116,9 @@ TEST (VellomaricAudioProcessor, HasOneUnnamedProgramThatCannotBeChanged)
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     processor.changeProgramName (0, "Renamed");
 
-    for (const auto index : { 0, 1, -1, 3 })
+    // A VST3 host's validator refuses a program without a name; there is no other program.
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+
+    for (const auto index : { 1, -1, 3 })
         EXPECT_TRUE (processor.getProgramName (index).isEmpty()) << index;
 }

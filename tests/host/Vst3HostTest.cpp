@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
 #include "support/Signals.h"
 
 namespace
@@ -132,10 +135,46 @@ TEST_F (Vst3Host, OffersFiveAutomatableParametersWithTheirDefaults)
         EXPECT_NEAR (p->getValue(), e.defaultValue, 1e-6f) << e.name;
     }
 
-    // No MIDI-controller stand-ins and no program list: the five, plus the host's bypass.
+    // No MIDI-controller stand-ins and no program selector: the five, plus the host's bypass.
     EXPECT_LE (instance->getParameters().size(), 6);
     EXPECT_TRUE (instance->acceptsMidi());
     EXPECT_FALSE (instance->producesMidi());
+}
+
+TEST_F (Vst3Host, EveryProgramInTheModulesProgramListsHasAName)
+{
+    auto instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+
+    // What the format's validator walks: every program of every program list must be named.
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> unitInfo (client.getIComponentPtr());
+
+            if (! unitInfo)
+                return;
+
+            for (Steinberg::int32 list = 0; list < unitInfo->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+                EXPECT_EQ (unitInfo->getProgramListInfo (list, info), Steinberg::kResultOk);
+
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name {};
+                    EXPECT_EQ (unitInfo->getProgramName (info.id, program, name), Steinberg::kResultOk);
+                    names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+                }
+            }
+        }
+
+        juce::StringArray names;
+    } visitor;
+
+    instance->getExtensions (visitor);
+    EXPECT_EQ (visitor.names.joinIntoString ("|").toStdString(), "Default") << "one program, and it has a name";
 }
 
 TEST_F (Vst3Host, AcceptsOnlyMatchingMonoAndStereoLayouts)

@@ -153,6 +153,14 @@ struct Log
     }
 
     void Clear()   { calls.clear(); }
+
+    /** The calls' texts as Texts gives them, and the log emptied for what comes next. */
+    std::vector<std::string> Take (bool withReferenceCalls = false)
+    {
+        auto texts = Texts (withReferenceCalls);
+        Clear();
+        return texts;
+    }
 };
 
 class Host;
@@ -188,6 +196,12 @@ public:
     Interface& Answer (int32_t result)
     {
         return On<Entry> ([result] (Args...) { return result; });
+    }
+
+    /** The scripted interface behind a pointer this toolkit handed out; null for null. */
+    static Interface* Of (const void* pointer) noexcept
+    {
+        return pointer != nullptr ? static_cast<const Raw*> (pointer)->self : nullptr;
     }
 
     /** The pointer QueryInterface hands out for this interface. */
@@ -327,8 +341,29 @@ public:
         offers.push_back ({ classId, &made, forcedResult });
     }
 
+    /** CreateHostObject for the class makes a new object with make each time, as a host
+        makes one host object per description it is asked for, and asks it for the interface.
+    */
+    void OfferEach (const AAX_GUID& classId, std::function<Object& ()> make)
+    {
+        Offer (classId, *this);
+
+        for (auto& offered : offers)
+            if (offered.classId == classId)
+                offered.make = std::move (make);
+    }
+
     /** The object as handed to the library (its identity interface); adds no reference. */
     IACFUnknown* Unknown() noexcept   { return static_cast<IACFUnknown*> (identity.Pointer()); }
+
+    /** The object with one reference added for the receiver, as a host hands an object out
+        through an out pointer; the receiver gives it back with Release.
+    */
+    IACFUnknown* HandOut()
+    {
+        ++references;
+        return Unknown();
+    }
 
     /** References the library holds now: granted queries and AddRefs minus Releases. */
     int References() const noexcept   { return references; }
@@ -351,6 +386,7 @@ private:
         AAX_GUID classId;
         Object* made;
         int32_t forcedResult;
+        std::function<Object& ()> make {};
     };
 
     void SetAnswer (const AAX_GUID& iid, int32_t result, Interface* granted)
@@ -394,7 +430,8 @@ private:
         {
             if (offered.classId == classId)
             {
-                const auto result = offered.made->Query (iid, out);
+                auto& made = offered.make != nullptr ? offered.make() : *offered.made;
+                const auto result = made.Query (iid, out);
                 return offered.forcedResult != 0 ? offered.forcedResult : result;
             }
         }

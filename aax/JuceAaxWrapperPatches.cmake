@@ -1,0 +1,86 @@
+# Checked replacements in the build's copy of JUCE's AAX wrapper.
+#
+# Each replacement names a passage that must occur exactly once in the installed file; when
+# JUCE changes it, the configure step stops and says which passage to look at again, instead
+# of building a wrapper that silently lost a patch.
+
+function(vellomaric_replace_once text_variable file old new)
+    string(FIND "${${text_variable}}" "${old}" first)
+    string(FIND "${${text_variable}}" "${old}" last REVERSE)
+
+    if(first EQUAL -1 OR NOT first EQUAL last)
+        message(FATAL_ERROR "${file} no longer contains this passage exactly once; "
+                            "update aax/JuceAaxWrapperPatches.cmake:\n${old}")
+    endif()
+
+    string(REPLACE "${old}" "${new}" patched "${${text_variable}}")
+    set(${text_variable} "${patched}" PARENT_SCOPE)
+endfunction()
+
+# ----------------------------------------------------------------------------------------
+# The editor's message thread on Linux.
+#
+# The wrapper relies on the host's own message loop being JUCE's message thread, as it is on
+# Windows and macOS. A Linux host has no such loop for us: nothing would dispatch JUCE's
+# timers, repaints and X events, so the editor would neither tick nor paint. As JUCE's VST3
+# wrapper does on Linux, every effect and GUI object holds the module's own message thread,
+# which runs while any of them lives, and the host's calls into the editor (view contents,
+# container, size, highlight and destruction) run under the message manager's lock. Other
+# platforms keep the host's loop: there both helpers are empty.
+
+set(message_thread_helpers [=[
+#include "juce_AAX_Modifier_Injector.h"
+#include "../utility/juce_LinuxMessageThread.h"
+
+namespace AAXClasses
+{
+   #if JUCE_LINUX || JUCE_BSD
+    using ModuleMessageThread = juce::SharedResourcePointer<juce::MessageThread>;
+    using HostCallLock = juce::MessageManagerLock;
+   #else
+    struct ModuleMessageThread {};
+    struct HostCallLock { HostCallLock() {} };
+   #endif
+}
+]=])
+
+function(vellomaric_patch_wrapper_message_thread text_variable file)
+    set(text "${${text_variable}}")
+    set(lock "const HostCallLock hostCallLock;")
+
+    # JUCE's message thread opens the X display on itself, which needs JUCE's X declarations.
+    vellomaric_replace_once(text "${file}"
+        "#include \"../utility/juce_IncludeModuleHeaders.h\"\n"
+        "#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1\n#include \"../utility/juce_IncludeModuleHeaders.h\"\n")
+    vellomaric_replace_once(text "${file}"
+        "#include \"juce_AAX_Modifier_Injector.h\"\n"
+        "${message_thread_helpers}")
+
+    # Both objects hold the thread after JUCE's initialiser, so it stops before JUCE shuts
+    # down; the effect's thread also outlives its processor.
+    vellomaric_replace_once(text "${file}"
+        "        std::unique_ptr<ContentWrapperComponent> component;\n        ScopedJuceInitialiser_GUI libraryInitialiser;\n"
+        "        std::unique_ptr<ContentWrapperComponent> component;\n        ScopedJuceInitialiser_GUI libraryInitialiser;\n        ModuleMessageThread messageThread;\n")
+    vellomaric_replace_once(text "${file}"
+        "        ScopedJuceInitialiser_GUI libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n"
+        "        ScopedJuceInitialiser_GUI libraryInitialiser;\n        ModuleMessageThread messageThread;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n")
+
+    vellomaric_replace_once(text "${file}"
+        "        ~JuceAAX_GUI() override { DeleteViewContainer(); }\n"
+        "        ~JuceAAX_GUI() override { ${lock} DeleteViewContainer(); }\n")
+    vellomaric_replace_once(text "${file}"
+        "    void JuceAAX_GUI::CreateViewContents()\n    {\n"
+        "    void JuceAAX_GUI::CreateViewContents()\n    {\n        ${lock}\n")
+
+    foreach(entry_point IN ITEMS
+            "void CreateViewContainer() override"
+            "void DeleteViewContainer() override"
+            "AAX_Result GetViewSize (AAX_Point* viewSize) const override"
+            "AAX_Result SetControlHighlightInfo (AAX_CParamID paramID, AAX_CBoolean isHighlighted, AAX_EHighlightColor colour) override")
+        vellomaric_replace_once(text "${file}"
+            "        ${entry_point}\n        {\n"
+            "        ${entry_point}\n        {\n            ${lock}\n")
+    endforeach()
+
+    set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <AAX_CPacketDispatcher.h>
+#include <AAX_Errors.h>
+#include <AAX_VController.h>
+
+#include "support/ScriptedAaxHost.h"
+
+namespace
+{
+const auto controllerV1 = AAX::GuidFromText ("9D5E3E3D-52DC-5EFB-2018-DE1DE2E63F4E");
+
+/** A host controller that keeps every packet posted to it (entry 12: port, data, size). */
+struct PostingHost
+{
+    struct Post
+    {
+        int32_t port;
+        std::string bytes;
+    };
+
+    PostingHost()
+    {
+        object.Grant (controllerV1, "controller v1")
+              .On<12> ([this] (int32_t port, const void* data, uint32_t size)
+                       {
+                           posts.push_back ({ port, std::string (static_cast<const char*> (data), size) });
+                           return postResult;
+                       });
+
+        controller = std::make_unique<AAX_VController> (object.Unknown());
+    }
+
+    ScriptedAax::Host host;
+    ScriptedAax::Object& object = host.AddObject ("controller");
+    std::vector<Post> posts;
+    AAX_Result postResult = AAX_SUCCESS;
+    std::unique_ptr<AAX_VController> controller;
+};
+
+/** Fills a packet with the identifier it is asked for, and counts the calls. */
+struct Worker
+{
+    AAX_Result FillWithIdentifier (AAX_CParamID parameterId, AAX_CDataPacket& packet)
+    {
+        ++calls;
+        const auto length = static_cast<uint32_t> (std::strlen (parameterId));
+        std::memcpy (packet.GetData (length), parameterId, length);
+        packet.SetSize (length);
+        return result;
+    }
+
+    AAX_Result FillWithMarker (AAX_CDataPacket& packet)
+    {
+        ++calls;
+        *static_cast<char*> (packet.GetData (1)) = '*';
+        packet.SetSize (1);
+        return result;
+    }
+
+    int calls = 0;
+    AAX_Result result = AAX_SUCCESS;
+};
+
+using Handler = AAX_CPacketHandler<Worker>;
+
+struct Fixture
+{
+    Fixture()    { dispatcher.Initialize (host.controller.get(), nullptr); }
+
+    void Register (AAX_CParamID parameterId, AAX_CFieldIndex port)
+    {
+        const Handler handler (&worker, &Worker::FillWithIdentifier);
+        EXPECT_EQ (dispatcher.RegisterPacket (parameterId, port, &handler), AAX_SUCCESS);
+    }
+
+    std::vector<std::string> Dispatch (AAX_Result expected = AAX_SUCCESS)
+    {
+        host.posts.clear();
+        EXPECT_EQ (dispatcher.DispatchDirtyPackets(), expected);
+
+        std::vector<std::string> texts;
+
+        for (const auto& post : host.posts)
+            texts.push_back (std::to_string (post.port) + ":" + post.bytes);
+
+        return texts;
+    }
+
+    using Texts = std::vector<std::string>;
+
+    PostingHost host;
+    Worker worker;
+    AAX_CPacketDispatcher dispatcher;
+};
+
+//==============================================================================
+TEST (AAX_CPacketDispatcher, NewPacketsArePostedOnceAndThenOnlyWhenMarked)
+{
+    Fixture f;
+    f.Register ("Gain", 3);
+    f.Register ("Mix", 4);
+
+    EXPECT_EQ (f.Dispatch(), (Fixture::Texts { "3:Gain", "4:Mix" }));
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts {});
+
+    EXPECT_EQ (f.dispatcher.MarkPacketsDirty ("Mix"), AAX_SUCCESS);
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts { "4:Mix" });
+}
+
+TEST (AAX_CPacketDispatcher, OnePortSharesOnePacketFilledByItsFirstEntryInIdentifierOrder)
+{
+    Fixture f;
+    f.Register ("B", 3);
+    f.Register ("A", 3);
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts { "3:A" });
+
+    f.worker.calls = 0;
+    f.dispatcher.MarkPacketsDirty ("B");
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts { "3:A" });
+    EXPECT_EQ (f.worker.calls, 1);
+}
+
+TEST (AAX_CPacketDispatcher, OnlyTheWholeIdentifierMarksItsPacket)
+{
+    Fixture f;
+    f.Register ("Gain2", 3);
+    f.Dispatch();
+
+    for (const auto* other : { "Gain", "Gain23", "gain2", "" })
+        f.dispatcher.MarkPacketsDirty (other);
+
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts {});
+}
+
+TEST (AAX_CPacketDispatcher, AFailedHandlerOrPostLeavesThePacketClean)
+{
+    struct Row { const char* name; AAX_Result handlerResult; AAX_Result postResult; AAX_Result dispatchResult; size_t posts; };
+    const Row rows[] = {
+        { "handler fails", AAX_ERROR_INVALID_PARAMETER_ID, AAX_SUCCESS, AAX_SUCCESS, 0 },
+        { "post fails", AAX_SUCCESS, AAX_ERROR_POST_PACKET_FAILED, AAX_ERROR_POST_PACKET_FAILED, 1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        Fixture f;
+        f.worker.result = row.handlerResult;
+        f.host.postResult = row.postResult;
+        f.Register ("Gain", 3);
+
+        EXPECT_EQ (f.Dispatch (row.dispatchResult).size(), row.posts) << row.name;
+        EXPECT_EQ (f.Dispatch(), Fixture::Texts {}) << row.name;
+    }
+}
+
+TEST (AAX_CPacketDispatcher, AHandlerRunsTheOperationItWasGiven)
+{
+    Worker worker;
+    AAX_CDataPacket packet (3);
+
+    EXPECT_EQ (Handler (&worker, &Worker::FillWithMarker).RunHandler ("Gain", packet), AAX_SUCCESS);
+    EXPECT_EQ (std::string (static_cast<const char*> (packet.Data()), packet.GetSize()), "*");
+
+    EXPECT_EQ (Handler (&worker, &Worker::FillWithIdentifier).RunHandler ("Gain", packet), AAX_SUCCESS);
+    EXPECT_EQ (std::string (static_cast<const char*> (packet.Data()), packet.GetSize()), "Gain");
+
+    std::unique_ptr<AAX_IPacketHandler> copy (Handler (&worker, &Worker::FillWithMarker).Duplicate());
+    EXPECT_EQ (copy->RunHandler ("Gain", packet), AAX_SUCCESS);
+    EXPECT_EQ (worker.calls, 3);
+}
+
+TEST (AAX_CPacketDispatcher, AHandlerWithoutAnOperationFailsAndItsPacketIsNotPosted)
+{
+    Fixture f;
+    const Handler empty (&f.worker, Handler::PacketProc {});
+    AAX_CDataPacket packet (3);
+    EXPECT_EQ (empty.RunHandler ("Gain", packet), AAX_ERROR_NULL_OBJECT);
+
+    f.dispatcher.RegisterPacket ("Gain", 3, &empty);
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts {});
+    EXPECT_EQ (f.worker.calls, 0);
+
+    EXPECT_EQ (f.dispatcher.RegisterPacket ("Gain", 3, nullptr), AAX_ERROR_NULL_ARGUMENT);
+}
+
+// Without a controller (before the host attaches, or after it let go) nothing can be posted.
+TEST (AAX_CPacketDispatcher, WithoutAControllerADispatchReportsTheMissingObject)
+{
+    Fixture f;
+    f.Register ("Gain", 3);
+    f.dispatcher.DetachController();
+
+    EXPECT_EQ (f.Dispatch (AAX_ERROR_NULL_OBJECT), Fixture::Texts {});
+    EXPECT_EQ (f.worker.calls, 1);
+
+    AAX_CPacketDispatcher unattached;
+    const Handler handler (&f.worker, &Worker::FillWithIdentifier);
+    unattached.RegisterPacket ("Gain", 3, &handler);
+    EXPECT_EQ (unattached.DispatchDirtyPackets(), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ (unattached.DispatchDirtyPackets(), AAX_SUCCESS);
+}
+
+TEST (AAX_CPacketDispatcher, TheStandardHandlerWithoutAnEffectFailsAndLeavesThePacket)
+{
+    Fixture f;
+    AAX_CDataPacket packet (3);
+    EXPECT_EQ (f.dispatcher.WriteParameterPacket ("Gain", packet), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ (packet.GetSize(), 0u);
+
+    f.dispatcher.RegisterPacket ("MasterBypassID", 3);
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts {});
+}
+
+//==============================================================================
+TEST (OwnerMutex, OnlyTheOutermostLockOfTheOwningThreadReleases)
+{
+    std::unique_ptr<OwnerMutex> mutex (OwnerMutex::Create());
+    ASSERT_NE (mutex, nullptr);
+    const auto self = OwnerMutex::CurrentThreadId();
+
+    {
+        const OwnerMutexLock outer (mutex.get());
+        EXPECT_TRUE (outer.Acquired());
+
+        {
+            const OwnerMutexLock inner (mutex.get());
+            EXPECT_FALSE (inner.Acquired());
+        }
+
+        EXPECT_EQ (mutex->mOwnerThreadId.load(), self);
+    }
+
+    EXPECT_EQ (mutex->mOwnerThreadId.load(), 0u);
+
+    uint32_t otherId = 0, ownerSeenByOther = 0;
+    std::thread other ([&]
+    {
+        const OwnerMutexLock lock (mutex.get());
+        otherId = OwnerMutex::CurrentThreadId();
+        ownerSeenByOther = mutex->mOwnerThreadId.load();
+    });
+    other.join();
+
+    EXPECT_NE (otherId, self);
+    EXPECT_EQ (ownerSeenByOther, otherId);
+    EXPECT_EQ (mutex->mOwnerThreadId.load(), 0u);
+}
+
+/** A worker that calls back into its dispatcher from inside a dispatch. */
+struct ReenteringWorker
+{
+    AAX_Result Fill (AAX_CParamID parameterId, AAX_CDataPacket& packet)
+    {
+        dispatcher->MarkPacketsDirty (parameterId);
+        packet.SetSize (0);
+        return AAX_SUCCESS;
+    }
+
+    AAX_CPacketDispatcher* dispatcher;
+};
+
+TEST (AAX_CPacketDispatcher, AHandlerMayCallBackIntoItsDispatcher)
+{
+    PostingHost host;
+    AAX_CPacketDispatcher dispatcher;
+    dispatcher.Initialize (host.controller.get(), nullptr);
+
+    ReenteringWorker worker { &dispatcher };
+    const AAX_CPacketHandler<ReenteringWorker> handler (&worker, &ReenteringWorker::Fill);
+    dispatcher.RegisterPacket ("Gain", 3, &handler);
+
+    EXPECT_EQ (dispatcher.DispatchDirtyPackets(), AAX_SUCCESS);
+    EXPECT_EQ (host.posts.size(), 1u);
+}
+
+// Parameter changes marked on one thread while another flushes: every mark is followed by a
+// dispatch that posts it, and no post is torn. Run under ThreadSanitizer to see the locking.
+TEST (AAX_CPacketDispatcher, MarkingAndDispatchingOnTwoThreadsAreSerialised)
+{
+    constexpr int rounds = 20000;
+    Fixture f;
+    f.Register ("Gain", 3);
+    f.Register ("Mix", 4);
+
+    std::atomic<bool> marking { true };
+    std::thread marker ([&]
+    {
+        for (int i = 0; i < rounds; ++i)
+            f.dispatcher.MarkPacketsDirty (i % 2 == 0 ? "Gain" : "Mix");
+
+        marking = false;
+    });
+
+    while (marking)
+        f.dispatcher.DispatchDirtyPackets();
+
+    marker.join();
+    f.dispatcher.DispatchDirtyPackets();
+
+    for (const auto& post : f.host.posts)
+        EXPECT_TRUE ((post.port == 3 && post.bytes == "Gain") || (post.port == 4 && post.bytes == "Mix"));
+
+    f.dispatcher.MarkPacketsDirty ("Mix");
+    EXPECT_EQ (f.Dispatch(), Fixture::Texts { "4:Mix" });
+}
+} // namespace

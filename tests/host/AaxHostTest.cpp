@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+
+#include "support/AaxModuleHost.h"
+
+/*  The built Vellomaric.aaxdll, loaded and driven as an AAX host drives it: start-up, the SDK
+    version, registration with the description the module gives, unloading and shut-down,
+    through scripted host objects only.
+*/
+namespace
+{
+using ScriptedAax::RegistrationHost;
+
+constexpr auto unexpected = static_cast<int32_t> (0x8000FFFF);
+
+/** Four bytes, most significant first, as the module's identity codes are made. */
+constexpr int32_t FourCharacters (const char (&text)[5])
+{
+    return static_cast<int32_t> ((static_cast<uint32_t> (static_cast<unsigned char> (text[0])) << 24)
+                                 | (static_cast<uint32_t> (static_cast<unsigned char> (text[1])) << 16)
+                                 | (static_cast<uint32_t> (static_cast<unsigned char> (text[2])) << 8)
+                                 | static_cast<uint32_t> (static_cast<unsigned char> (text[3])));
+}
+
+/** Loads the module for each test and starts it with a host's services; shuts it down after. */
+class AaxModuleHost  : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        module = std::make_unique<ScriptedAax::LoadedModule> (VELLOMARIC_AAX_BINARY);
+        ASSERT_EQ (module->Startup (services.root.Unknown()), 0);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ (module->Shutdown (nullptr), 0);
+        EXPECT_EQ (services.host.References(), 0);
+        module.reset();
+    }
+
+    /** Registers the module with the host; the registration's result. */
+    int32_t Register (RegistrationHost& host)
+    {
+        pluginDefinition = nullptr;
+        return module->RegisterPlugin (host.Definition(), &pluginDefinition);
+    }
+
+    ScriptedAax::ServicesHost services;
+    std::unique_ptr<ScriptedAax::LoadedModule> module;
+    IACFUnknown* pluginDefinition = nullptr;
+};
+
+TEST_F (AaxModuleHost, ReportsItsSdkVersionAndOffersNoFactoryOrComponent)
+{
+    uint64_t version = 0;
+    EXPECT_EQ (module->GetSDKVersion (&version), 0);
+    EXPECT_EQ (version, 0x00000204013449E0ull);
+
+    int standIn = 0;
+    void* out = &standIn;
+    EXPECT_EQ (module->GetClassFactory (nullptr, ScriptedAax::Ids::factory, ScriptedAax::Ids::factory, &out), -20009);
+    EXPECT_EQ (out, nullptr);
+    out = &standIn;
+    EXPECT_EQ (module->RegisterComponent (nullptr, ScriptedAax::Ids::factory, &out), 0);
+    EXPECT_EQ (out, nullptr);
+
+    EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
+}
+
+TEST_F (AaxModuleHost, DescribesTheEffectWithAMonoAndAStereoComponent)
+{
+    RegistrationHost host;
+    ASSERT_EQ (Register (host), 0);
+    const auto& d = host.description;
+
+    EXPECT_EQ (d.effectIds, std::vector<std::string> { "example.karvo-audio.Vellomaric" });
+    EXPECT_EQ (d.names, std::vector<std::string> { "Vellomaric" });
+    EXPECT_EQ (d.categories, std::vector<uint32_t> { 2 });
+    EXPECT_EQ (d.vendors, std::vector<std::string> { "KARVO-AUDIO" });
+    EXPECT_EQ (d.packageNames, (std::vector<std::string> { "Vellomaric", "Vellomaric" }));
+    EXPECT_EQ (d.packageVersions, std::vector<uint32_t> { 0x10006 });
+
+    // The GUI's and the effect's creation routines, two distinct procedures.
+    ASSERT_EQ (d.procedures.size(), 2u);
+    EXPECT_NE (d.procedures.at (1), nullptr);
+    EXPECT_NE (d.procedures.at (0), nullptr);
+    EXPECT_NE (d.procedures.at (0), d.procedures.at (1));
+
+    ASSERT_EQ (d.components.size(), 2u);
+
+    struct Expected
+    {
+        const char* name;
+        int32_t stemFormat;
+        int32_t layoutIndex;   // in the framework's list of formats: mono 1, stereo 2
+    };
+
+    const Expected expected[] { { "mono", RegistrationHost::stemMono, 1 }, { "stereo", RegistrationHost::stemStereo, 2 } };
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& component = d.components[i];
+        const auto& e = expected[i];
+        const auto layouts = 256 * e.layoutIndex + e.layoutIndex;
+
+        EXPECT_EQ (component.properties.at (51), e.stemFormat) << e.name;
+        EXPECT_EQ (component.properties.at (52), e.stemFormat) << e.name;
+        EXPECT_EQ (component.properties.at (10), FourCharacters ("Manu")) << e.name;
+        EXPECT_EQ (component.properties.at (11), FourCharacters ("Jpez")) << e.name;
+        EXPECT_EQ (component.properties.at (13), FourCharacters ("jcaa") + layouts) << e.name;
+        EXPECT_EQ (component.properties.at (14), FourCharacters ("jyaa") + layouts) << e.name;
+
+        ASSERT_EQ (component.midiNodes.size(), 1u) << e.name;
+        EXPECT_EQ (component.midiNodes[0].name, "Vellomaric") << e.name;
+        EXPECT_EQ (component.midiNodes[0].channelMask, 0xFFFFu) << e.name;
+
+        // One native audio callback serves both components.
+        EXPECT_NE (component.processProc, nullptr) << e.name;
+        EXPECT_EQ (component.processProc, d.components[0].processProc) << e.name;
+    }
+
+    // The host keeps the plug-in definition; every other reference came back.
+    EXPECT_EQ (pluginDefinition, host.PluginDefinition());
+    EXPECT_EQ (host.host.References(), 1);
+    EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
+    EXPECT_TRUE (services.traces.empty());
+}
+
+TEST_F (AaxModuleHost, LeavesOutAStemFormatTheHostMarksNotAvailable)
+{
+    RegistrationHost host;
+    host.unavailableStemFormats = { RegistrationHost::stemMono };
+    ASSERT_EQ (Register (host), 0);
+
+    ASSERT_EQ (host.description.components.size(), 1u);
+    EXPECT_EQ (host.description.components[0].properties.at (51), RegistrationHost::stemStereo);
+}
+
+TEST_F (AaxModuleHost, ACollectionWithoutAPluginDefinitionFailsTheRegistration)
+{
+    RegistrationHost host;
+    host.collectionHasPluginDefinition = false;
+
+    EXPECT_EQ (Register (host), -20004);
+    EXPECT_EQ (pluginDefinition, nullptr);
+    EXPECT_EQ (host.host.References(), 0);
+    EXPECT_EQ (services.traces, (std::vector<std::string> {
+                                    "67108864 AAX_CheckedResult - throwing AAX_ERROR_NULL_OBJECT (-20004)",
+                                    "134217728 AAXRegisterPlugin exception caught: AAX_ERROR_NULL_OBJECT (-20004)" }));
+}
+
+TEST_F (AaxModuleHost, AHostThatGrantsNoFactoryObjectFailsTheRegistrationBeforeAnythingIsDescribed)
+{
+    RegistrationHost host;
+    host.definition.AnswerNull (ScriptedAax::Ids::factory);
+
+    EXPECT_EQ (Register (host), -20042);
+    EXPECT_EQ (pluginDefinition, nullptr);
+    EXPECT_TRUE (host.description.names.empty());
+    EXPECT_EQ (host.host.References(), 0);
+    EXPECT_EQ (services.traces, std::vector<std::string> { "134217728 AAXRegisterPlugin exception caught: unknown" });
+}
+
+TEST_F (AaxModuleHost, AnEffectMadeThroughItsCreationRoutineKeepsTheModuleLoaded)
+{
+    RegistrationHost host;
+    ASSERT_EQ (Register (host), 0);
+
+    using Create = IACFUnknown* (*)();
+    auto* const effect = reinterpret_cast<Create> (host.description.procedures.at (0))();
+    ASSERT_NE (effect, nullptr);
+
+    EXPECT_EQ (effect->AddRef(), 1u);
+    EXPECT_EQ (module->CanUnloadNow (nullptr), 1);
+    EXPECT_EQ (effect->Release(), 0u);
+    EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
+}
+
+//==============================================================================
+/** One effect instance made through the described creation routine and attached to a host,
+    with the algorithm context of one of its components, laid out as the component described
+    it, ready for the native process procedure.
+*/
+class AttachedEffect
+{
+public:
+    static constexpr int32_t blockSize = 256;
+
+    AttachedEffect (const ScriptedAax::Description& description, const ScriptedAax::DescribedComponent& componentToUse)
+        : component (componentToUse)
+    {
+        using Create = void* (*)();
+        effect = reinterpret_cast<Create> (description.procedures.at (0))();
+
+        if (effect == nullptr)
+            throw std::runtime_error ("no effect");
+
+        ScriptedAax::CallEntry<uint32_t> (effect, 1);   // AddRef
+        attachResult = ScriptedAax::CallEntry<int32_t> (effect, 3, host.object.Unknown());
+
+        const auto numFields = component.fields.empty() ? 0 : component.fields.rbegin()->first + 1;
+        context.assign (static_cast<size_t> (numFields), nullptr);
+
+        for (const auto& [index, field] : component.fields)
+        {
+            auto& slot = context[static_cast<size_t> (index)];
+
+            switch (field.kind)
+            {
+                case ScriptedAax::FieldKind::audioIn:       slot = inputs; break;
+                case ScriptedAax::FieldKind::audioOut:      slot = outputs; break;
+                case ScriptedAax::FieldKind::bufferLength:  slot = &length; break;
+                case ScriptedAax::FieldKind::midiNode:      slot = midiNode.Pointer(); break;
+                case ScriptedAax::FieldKind::dataPort:
+                case ScriptedAax::FieldKind::privateData:
+                {
+                    // The host owns every data block; the effect fills the private ones.
+                    auto& block = blocks.emplace_back ((field.size + sizeof (double) - 1) / sizeof (double), 0.0);
+                    slot = block.data();
+
+                    if (field.kind == ScriptedAax::FieldKind::privateData)
+                        fieldResults.push_back (ScriptedAax::CallEntry<int32_t> (effect, 32, index, slot, field.size));
+
+                    break;
+                }
+                case ScriptedAax::FieldKind::sideChain:
+                case ScriptedAax::FieldKind::meters:
+                    break;
+            }
+        }
+    }
+
+    ~AttachedEffect()
+    {
+        ScriptedAax::CallEntry<int32_t> (effect, 4);     // detach
+        ScriptedAax::CallEntry<uint32_t> (effect, 2);    // Release
+    }
+
+    /** Runs the component's process procedure over one block. */
+    void Process()
+    {
+        using ProcessProc = void (*) (void* const[], const void*);
+        void* const instances[] { context.data() };
+        reinterpret_cast<ProcessProc> (const_cast<void*> (component.processProc)) (instances, instances + 1);
+    }
+
+    double NormalizedValue (const char* identifier)
+    {
+        double value = -1.0;
+        EXPECT_EQ (ScriptedAax::CallEntry<int32_t> (effect, 23, identifier, &value), 0) << identifier;
+        return value;
+    }
+
+    std::string Name (const char* identifier)
+    {
+        ScriptedAax::HostString name;
+        EXPECT_EQ (ScriptedAax::CallEntry<int32_t> (effect, 10, identifier, name.Pointer()), 0) << identifier;
+        return name.Text();
+    }
+
+    ScriptedAax::InstanceHost host;
+    ScriptedAax::MidiNode midiNode;
+    std::vector<float> left = std::vector<float> (blockSize), right = std::vector<float> (blockSize);
+    std::vector<float> outLeft = std::vector<float> (blockSize), outRight = std::vector<float> (blockSize);
+    int32_t attachResult = -1;
+    std::vector<int32_t> fieldResults;
+
+private:
+    const ScriptedAax::DescribedComponent& component;
+    void* effect = nullptr;
+    float* inputs[2] { left.data(), right.data() };
+    float* outputs[2] { outLeft.data(), outRight.data() };
+    int32_t length = blockSize;
+    std::deque<std::vector<double>> blocks;
+    std::vector<void*> context;
+};
+
+TEST_F (AaxModuleHost, AnAttachedEffectProcessesStereoBlocksAndTakesItsKeyFromTheMidiNode)
+{
+    RegistrationHost registration;
+    ASSERT_EQ (Register (registration), 0);
+    ASSERT_EQ (registration.description.components.size(), 2u);
+
+    {
+        AttachedEffect effect (registration.description, registration.description.components[1]);
+        ASSERT_EQ (effect.attachResult, 0);
+        EXPECT_EQ (effect.fieldResults, std::vector<int32_t> (effect.fieldResults.size(), 0));
+        EXPECT_EQ (effect.Name ("vmKey"), "Key");
+        EXPECT_NEAR (effect.NormalizedValue ("vmKey"), 0.8, 1.0e-6);
+
+        // A note-on for D (note 38) in the host's MIDI node picks key 2 of 12.
+        ScriptedAax::MidiPacket noteOn;
+        noteOn.length = 3;
+        noteOn.data[0] = 0x90;
+        noteOn.data[1] = 38;
+        noteOn.data[2] = 100;
+        effect.midiNode.messages = { noteOn };
+
+        for (int i = 0; i < AttachedEffect::blockSize; ++i)
+            effect.left[static_cast<size_t> (i)] = effect.right[static_cast<size_t> (i)] = 0.5f * std::sin (2.0f * 3.14159265f * 55.0f * static_cast<float> (i) / 48000.0f);
+
+        effect.host.host.log.Clear();
+        effect.Process();
+
+        EXPECT_NEAR (effect.NormalizedValue ("vmKey"), 2.0 / 11.0, 0.0005);
+        EXPECT_NE (effect.outLeft, effect.left);
+
+        for (const auto sample : effect.outLeft)
+            ASSERT_TRUE (std::isfinite (sample));
+
+        // The new key goes to the host as a gesture around a value request (0.182 as a float).
+        std::vector<std::string> automation;
+
+        for (const auto& text : effect.host.host.log.Texts())
+            if (text.rfind ("automation", 0) == 0)
+                automation.push_back (text);
+
+        EXPECT_EQ (automation, (std::vector<std::string> {
+                                   "automation #7(vmKey)", "automation #5(vmKey, 0.18200001120567322)", "automation #8(vmKey)" }));
+
+        EXPECT_EQ (module->CanUnloadNow (nullptr), 1);
+    }
+
+    EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
+}
+
+TEST (AaxModuleStartUp, AStartUpThatFailsAnswersTheCatchAllAndMayBeTriedAgain)
+{
+    ScriptedAax::LoadedModule module (VELLOMARIC_AAX_BINARY);
+    ScriptedAax::ServicesHost services;
+    services.root.AnswerNull (ScriptedAax::Ids::factory);
+
+    EXPECT_EQ (module.Startup (services.root.Unknown()), unexpected);
+
+    services.root.GrantFactory (ScriptedAax::Ids::factory);
+    EXPECT_EQ (module.Startup (services.root.Unknown()), 0);
+    EXPECT_EQ (services.services.References(), 2);
+
+    EXPECT_EQ (module.Shutdown (nullptr), 0);
+    EXPECT_EQ (module.Shutdown (nullptr), 0);
+    EXPECT_EQ (services.host.References(), 0);
+}
+TEST (AaxModuleStartUp, AHostCanUnloadTheModuleAfterARegistration)
+{
+    {
+        ScriptedAax::LoadedModule module (VELLOMARIC_AAX_BINARY);
+        ScriptedAax::ServicesHost services;
+        ASSERT_EQ (module.Startup (services.root.Unknown()), 0);
+
+        RegistrationHost host;
+        IACFUnknown* pluginDefinition = nullptr;
+        ASSERT_EQ (module.RegisterPlugin (host.Definition(), &pluginDefinition), 0);
+        EXPECT_EQ (module.CanUnloadNow (nullptr), 0);
+        EXPECT_EQ (module.Shutdown (nullptr), 0);
+    }
+
+    // Closed by its last user, the module is gone from the process.
+    auto* const stillLoaded = dlopen (VELLOMARIC_AAX_BINARY, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ (stillLoaded, nullptr);
+
+    if (stillLoaded != nullptr)
+        dlclose (stillLoaded);
+}
+} // namespace
