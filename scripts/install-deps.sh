@@ -32,18 +32,19 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 
-# The Windows build asks apt's indexes which Debian archives to fetch sources from.
-needs_indexes=false
+# The Windows build asks apt's package lists which Debian archives to fetch sources from;
+# a machine may have installed everything and then dropped its lists.
+lists_missing=false
 if [ "$platforms" != linux ] && [ -z "$(apt-get indextargets 'Created-By: Packages' 'Origin: Debian' 2>/dev/null)" ]; then
-    needs_indexes=true
+    lists_missing=true
 fi
 
-[ ${#missing[@]} -eq 0 ] && [ "$needs_indexes" = false ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ "$lists_missing" = false ] && exit 0
 
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "These Debian packages are missing: ${missing[*]}"
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "The Windows build needs apt's package lists, and there are none."
 else
-    echo "apt's package lists are missing; the Windows build reads them."
+    echo "These Debian packages are missing: ${missing[*]}"
 fi
 
 sudo=()
@@ -53,7 +54,7 @@ if [ "$(id -u)" -ne 0 ]; then
         echo "Installing them needs root, and this user is neither root nor has sudo." >&2
         echo "Install them as root, for example with su (it asks for root's password):" >&2
         echo >&2
-        echo "    su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+        echo "    su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]:-}'" >&2
         echo >&2
         echo "then run the build again." >&2
         exit 1
