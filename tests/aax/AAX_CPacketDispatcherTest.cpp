@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -330,6 +331,31 @@ TEST (OwnerMutex, OnlyTheOutermostLockOfTheOwningThreadReleases)
     EXPECT_NE (otherId, self);
     EXPECT_EQ (ownerSeenByOther, otherId);
     EXPECT_EQ (mutex->mOwnerThreadId.load(), 0u);
+}
+
+// While one thread holds the mutex another one waits, and it enters once the owner lets go.
+// A mutex that does not exclude lets the other thread in during the pause.
+TEST (OwnerMutex, AnotherThreadWaitsUntilTheOwnerReleases)
+{
+    std::unique_ptr<OwnerMutex> mutex (OwnerMutex::Create());
+    ASSERT_NE (mutex, nullptr);
+    std::atomic<bool> entered { false };
+
+    auto held = std::make_unique<OwnerMutexLock> (mutex.get());
+    ASSERT_TRUE (held->Acquired());
+
+    std::thread other ([&]
+    {
+        const OwnerMutexLock lock (mutex.get());
+        entered = true;
+    });
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_FALSE (entered.load());
+
+    held.reset();
+    other.join();
+    EXPECT_TRUE (entered.load());
 }
 
 /** A worker that calls back into its dispatcher from inside a dispatch. */
