@@ -34,6 +34,8 @@ bool SameEntries (const std::vector<ChunkDataEntry>& a, const std::vector<ChunkD
 }
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // libFuzzer's copy of the input is a heap block of exactly this size: AddressSanitizer

@@ -6,6 +6,8 @@
 
 #include "VellomaricAudioProcessor.h"
 
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static juce::ScopedJuceInitialiser_GUI juce;
