@@ -23,7 +23,7 @@ fi
 if [ "$platforms" != linux ]; then
     cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DCMAKE_BUILD_TYPE=Release -DVELLOMARIC_BUILD_TESTS=OFF >/dev/null
-    cmake --build build-win --parallel "$(nproc)" --target Vellomaric_VST3
+    cmake --build build-win --parallel "$(nproc)" --target Vellomaric_VST3 Vellomaric_AAX
 fi
 
 echo
@@ -39,4 +39,5 @@ if [ "$platforms" != linux ]; then
     bundle="$(pwd)/build-win/plugin/Vellomaric_artefacts/Release/VST3/Vellomaric.vst3"
     echo "Windows VST3 bundle: $bundle"
     echo "  install it:        copy the folder into C:\\Program Files\\Common Files\\VST3"
+    echo "Windows AAX module:  $(pwd)/build-win/plugin/Vellomaric_artefacts/AAX/Vellomaric.aaxdll"
 fi

@@ -24,6 +24,18 @@ AAX_CString::AAX_CString (const AAX_IString& other)
 {
 }
 
+#if AAX_ONE_DESTRUCTOR_ENTRY
+void* AAX_CString::DeletingDestructor (unsigned int flags)
+{
+    if ((flags & 1u) != 0)
+        delete this;
+    else
+        this->~AAX_CString();
+
+    return this;
+}
+#endif
+
 //==============================================================================
 uint32_t AAX_CString::Size() const
 {

@@ -1,8 +1,10 @@
-# Checks that a built Windows module imports only DLLs that every 64-bit Windows
-# installation has, as `objdump -p` shows its import table: a user then needs no runtime
-# of the compiler's (libgcc, libstdc++, winpthread) or of a library's.
+# Checks a built Windows module's tables, as `objdump -p` shows them:
+# - it imports only DLLs that every 64-bit Windows installation has, so a user needs no
+#   runtime of the compiler's (libgcc, libstdc++, winpthread) or of a library's;
+# - with EXPORTS given, it exports exactly those names, each by name and at the ordinal of
+#   its place in the list (the first at 1).
 #
-# cmake -DOBJDUMP=<objdump> -DMODULE=<file> -P CheckWindowsModule.cmake
+# cmake -DOBJDUMP=<objdump> -DMODULE=<file> [-DEXPORTS=a,b,c] -P CheckWindowsModule.cmake
 cmake_policy(VERSION 3.22)
 
 set(windows_dlls
@@ -17,7 +19,6 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${tables}")
-set(failed FALSE)
 
 foreach(import IN LISTS imports)
     string(REGEX REPLACE "DLL Name: ([^ ]+)\\.[dD][lL][lL]" "\\1" dll "${import}")
@@ -26,10 +27,42 @@ foreach(import IN LISTS imports)
 
     if(NOT dll IN_LIST windows_dlls)
         message(SEND_ERROR "${MODULE} imports ${dll}.dll, which Windows does not ship")
-        set(failed TRUE)
     endif()
 endforeach()
 
 if(NOT imports)
     message(FATAL_ERROR "no import table found in ${MODULE}")
+endif()
+
+if(NOT DEFINED EXPORTS)
+    return()
+endif()
+
+# "Export Address Table -- Ordinal Base 1", then one "[   i] name" line per named export,
+# whose ordinal is i plus the base.
+string(REGEX MATCH "Ordinal Base ([0-9]+)" base "${tables}")
+set(base "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(([ \t]+\\[ *[0-9]+\\] [^\n]+\n)*)" names "${tables}")
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" names "${CMAKE_MATCH_1}")
+
+set(exported)
+foreach(entry IN LISTS names)
+    string(REGEX REPLACE "\\[ *([0-9]+)\\] (.+)" "\\1;\\2" entry "${entry}")
+    list(GET entry 0 index)
+    list(GET entry 1 name)
+    math(EXPR ordinal "${index} + ${base}")
+    message(STATUS "exports ${name} @${ordinal}")
+    list(APPEND exported "${name}@${ordinal}")
+endforeach()
+
+string(REPLACE "," ";" EXPORTS "${EXPORTS}")
+set(expected)
+set(ordinal 1)
+foreach(name IN LISTS EXPORTS)
+    list(APPEND expected "${name}@${ordinal}")
+    math(EXPR ordinal "${ordinal} + 1")
+endforeach()
+
+if(NOT exported STREQUAL expected)
+    message(SEND_ERROR "${MODULE} exports\n  ${exported}\ninstead of\n  ${expected}")
 endif()

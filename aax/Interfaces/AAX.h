@@ -33,6 +33,19 @@ using AAX_CProcPtrID = int32_t;
  #define AAX_CALLBACK
 #endif
 
+/** 1 where the compiler's layout of a virtual destructor differs from the one Windows hosts
+    expect. Windows hosts are built with Microsoft's compiler, which gives a virtual destructor
+    one table entry (a deleting destructor taking flags); g++ and clang targeting Windows give
+    it two, so every later operation would sit one entry off. The interfaces that cross the
+    boundary with a destructor in their table (AAX_IString, AAX_IMIDINode) then declare that
+    one entry themselves.
+*/
+#if defined (_WIN32) && ! defined (_MSC_VER)
+ #define AAX_ONE_DESTRUCTOR_ENTRY 1
+#else
+ #define AAX_ONE_DESTRUCTOR_ENTRY 0
+#endif
+
 /** Index of a member of an algorithm context: contexts are arrays of pointer-sized fields. */
 #define AAX_FIELD_INDEX(contextType, member) \
     ((AAX_CFieldIndex) (offsetof (contextType, member) / sizeof (void*)))

@@ -25,7 +25,14 @@ public:
     /** The other's text up to its first NUL. */
     explicit AAX_CString (const AAX_IString& other);
 
+   #if AAX_ONE_DESTRUCTOR_ENTRY
+    virtual ~AAX_CString() = default;
+
+    /** Destroys the string and frees it when bit 0 of flags is set; returns its address. */
+    void* DeletingDestructor (unsigned int flags) override;
+   #else
     ~AAX_CString() override = default;
+   #endif
 
     //==============================================================================
     uint32_t Size() const override;

@@ -22,7 +22,17 @@ struct AAX_CMidiStream
 class AAX_IMIDINode
 {
 public:
+   #if AAX_ONE_DESTRUCTOR_ENTRY
+    /** The host's destructor entry, as a Windows host lays it out; the plug-in never calls it. */
+    virtual void* DeletingDestructor (unsigned int flags) = 0;
+
+protected:
+    ~AAX_IMIDINode() = default;
+
+public:
+   #else
     virtual ~AAX_IMIDINode() = default;
+   #endif
 
     /** The messages of the current block. */
     virtual AAX_CMidiStream* GetNodeBuffer() = 0;

@@ -11,7 +11,14 @@
 class AAX_IString
 {
 public:
+   #if AAX_ONE_DESTRUCTOR_ENTRY
+    /** The destructor's one entry, as a Windows host calls it: destroys the string and, when
+        bit 0 of flags is set, frees it; returns the string's address.
+    */
+    virtual void* DeletingDestructor (unsigned int flags) = 0;
+   #else
     virtual ~AAX_IString() {}
+   #endif
 
     /** The number of characters. */
     virtual uint32_t Size() const = 0;
@@ -35,4 +42,9 @@ protected:
     // Spelled out because the assignment above is user-declared: implementations copy their base.
     AAX_IString() = default;
     AAX_IString (const AAX_IString&) = default;
+
+   #if AAX_ONE_DESTRUCTOR_ENTRY
+    // Not virtual here: strings are destroyed through the entry above or as what they are.
+    ~AAX_IString() = default;
+   #endif
 };

@@ -170,3 +170,57 @@ TEST_F (ContinentalLocale, NumbersStayInTheClassicFormat)
     expectParsedNumbers();
 }
 } // namespace
+
+//==============================================================================
+// A host calls a string's operations by position in its table, as its own compiler lays the
+// table out: the destructor's entries first (one on Windows, whose hosts are built with
+// Microsoft's compiler; two on the Itanium C++ ABI), then Size, SizeLimit, Get, Set and the
+// two assignments.
+namespace
+{
+#if defined (_WIN32)
+    constexpr int destructorEntries = 1;
+#else
+    constexpr int destructorEntries = 2;
+#endif
+
+    template <typename Result, typename... Args>
+    Result CallByPosition (void* object, int operation, Args... args)
+    {
+        using Entry = Result (*) (void*, Args...);
+        auto* const table = *static_cast<Entry* const*> (object);
+        return table[destructorEntries + operation] (object, args...);
+    }
+}
+
+TEST (AAX_CString, AHostFindsEveryOperationAtItsPlaceInTheTable)
+{
+    AAX_CString text ("abc");
+    AAX_CString other ("xy");
+    void* const object = static_cast<AAX_IString*> (&text);
+
+    EXPECT_EQ (CallByPosition<uint32_t> (object, 0), 3u);
+    EXPECT_EQ (CallByPosition<uint32_t> (object, 1), 0xFFFFFFFEu);
+    EXPECT_STREQ (CallByPosition<const char*> (object, 2), "abc");
+
+    CallByPosition<void> (object, 3, "defg");
+    EXPECT_EQ (text.Size(), 4u);
+
+    EXPECT_EQ (CallByPosition<void*> (object, 4, "hi"), object);
+    EXPECT_STREQ (text.Get(), "hi");
+
+    EXPECT_EQ (CallByPosition<void*> (object, 5, static_cast<AAX_IString*> (&other)), object);
+    EXPECT_STREQ (text.Get(), "xy");
+}
+
+#if defined (_WIN32)
+TEST (AAX_CString, AWindowsHostDeletesAStringThroughItsOneDestructorEntry)
+{
+    // Microsoft's deleting destructor: flags bit 0 frees the object; it returns the object.
+    void* const object = static_cast<AAX_IString*> (new AAX_CString ("abc"));
+    using DeletingDestructor = void* (*) (void*, unsigned int);
+    auto* const table = *static_cast<DeletingDestructor* const*> (object);
+
+    EXPECT_EQ (table[0] (object, 1u), object);
+}
+#endif

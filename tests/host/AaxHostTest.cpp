@@ -349,6 +349,7 @@ TEST (AaxModuleStartUp, AHostCanUnloadTheModuleAfterARegistration)
     {
         ScriptedAax::LoadedModule module (VELLOMARIC_AAX_BINARY);
         ScriptedAax::ServicesHost services;
+        ASSERT_TRUE (ScriptedAax::LoadedModule::IsLoaded (VELLOMARIC_AAX_BINARY));
         ASSERT_EQ (module.Startup (services.root.Unknown()), 0);
 
         RegistrationHost host;
@@ -359,10 +360,6 @@ TEST (AaxModuleStartUp, AHostCanUnloadTheModuleAfterARegistration)
     }
 
     // Closed by its last user, the module is gone from the process.
-    auto* const stillLoaded = dlopen (VELLOMARIC_AAX_BINARY, RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_EQ (stillLoaded, nullptr);
-
-    if (stillLoaded != nullptr)
-        dlclose (stillLoaded);
+    EXPECT_FALSE (ScriptedAax::LoadedModule::IsLoaded (VELLOMARIC_AAX_BINARY));
 }
 } // namespace
