@@ -17,9 +17,7 @@ AAX_CEffectGUI::~AAX_CEffectGUI()
     // A host takes the container away before its last release, so the derived view has
     // already been discarded; only the proxies and the reference are left to give back.
     delete std::exchange (mViewContainer, nullptr);
-    ReleaseEffectParameters();
-    delete std::exchange (mController, nullptr);
-    delete std::exchange (mTransport, nullptr);
+    ReleaseHostObjects();
 }
 
 int32_t AAX_CEffectGUI::PrivateQueryInterface (const AAX_GUID& iid, void** out)
@@ -39,6 +37,10 @@ int32_t AAX_CEffectGUI::PrivateQueryInterface (const AAX_GUID& iid, void** out)
 //==============================================================================
 AAX_Result AAX_CEffectGUI::AttachToHost (IACFUnknown* host)
 {
+    // Attached again without a detach: what the earlier attach took goes back first, so no
+    // host reference is left behind.
+    ReleaseHostObjects();
+
     mController = new AAX_VController (host);
 
     if (host == nullptr)
@@ -58,9 +60,7 @@ AAX_Result AAX_CEffectGUI::DetachFromHost()
     if (mViewContainer != nullptr)
         AssignViewContainer (nullptr);
 
-    ReleaseEffectParameters();
-    delete std::exchange (mController, nullptr);
-    delete std::exchange (mTransport, nullptr);
+    ReleaseHostObjects();
     return AAX_SUCCESS;
 }
 
@@ -134,9 +134,13 @@ void* AAX_CEffectGUI::GetViewContainerPtr()
 AAX_IACFEffectParameters* AAX_CEffectGUI::GetEffectParameters()               { return mEffectParameters; }
 const AAX_IACFEffectParameters* AAX_CEffectGUI::GetEffectParameters() const   { return mEffectParameters; }
 
-void AAX_CEffectGUI::ReleaseEffectParameters() noexcept
+void AAX_CEffectGUI::ReleaseHostObjects() noexcept
 {
-    // Null after an attach without a host or with a host that refused the interface.
+    // The parameters are null after an attach without a host or with a host that refused
+    // the interface.
     if (auto* const parameters = std::exchange (mEffectParameters, nullptr))
         parameters->Release();
+
+    delete std::exchange (mController, nullptr);
+    delete std::exchange (mTransport, nullptr);
 }

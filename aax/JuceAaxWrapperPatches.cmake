@@ -32,10 +32,33 @@ set(message_thread_helpers [=[
 #include "juce_AAX_Modifier_Injector.h"
 #include "../utility/juce_LinuxMessageThread.h"
 
+#include <optional>
+
 namespace AAXClasses
 {
    #if JUCE_LINUX || JUCE_BSD
-    using ModuleMessageThread = juce::SharedResourcePointer<juce::MessageThread>;
+    /** The module's JUCE message thread, held by every effect and GUI object. When the last
+        holder goes the thread stops, and the host's thread, on which the object goes, becomes
+        JUCE's message thread again for JUCE's shutdown that follows: the timers and windows
+        JUCE then deletes belong to the thread that deletes them.
+    */
+    class ModuleMessageThread
+    {
+    public:
+        ~ModuleMessageThread()
+        {
+            const auto wasLast = thread->getReferenceCount() == 1;
+            thread.reset();
+
+            if (wasLast)
+                if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+                    messageManager->setCurrentThreadAsMessageThread();
+        }
+
+    private:
+        std::optional<juce::SharedResourcePointer<juce::MessageThread>> thread { std::in_place };
+    };
+
     using HostCallLock = juce::MessageManagerLock;
    #else
     struct ModuleMessageThread {};

@@ -43,12 +43,10 @@ namespace
     class RunningChecks
     {
     public:
-        /** Never destroyed: a query thread that outlived a timed-out shutdown must still find
-            it intact. */
         static RunningChecks& get()
         {
-            static auto* const instance = new RunningChecks();
-            return *instance;
+            static Owner owner;
+            return *owner.instance;
         }
 
         void threadStarting()
@@ -151,6 +149,21 @@ namespace
 
     private:
         RunningChecks() = default;
+
+        /** Frees the registry when the module unloads, unless a query thread outlived a
+            timed-out shutdown: that thread must still find it intact, so it is left alone. */
+        struct Owner
+        {
+            Owner() : instance (new RunningChecks()) {}
+
+            ~Owner()
+            {
+                if (instance->waitForAll (0))
+                    delete instance;
+            }
+
+            RunningChecks* const instance;
+        };
 
         /** Moves the threads whose bodies have ended out of the list. Called under the lock. */
         std::vector<std::thread> takeFinishedThreads()
@@ -299,7 +312,7 @@ void UpdateCheck::checkForUpdate (const Flag& flag, const juce::String& siteAddr
     }
     catch (...)
     {
-        // An exception must not escape a detached thread; a query that fails says nothing.
+        // An exception must not escape a query thread; a query that fails says nothing.
     }
 }
 

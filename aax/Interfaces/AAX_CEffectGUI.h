@@ -69,7 +69,7 @@ protected:
     AAX_VTransport* mTransport = nullptr;
 
 private:
-    void ReleaseEffectParameters() noexcept;
+    void ReleaseHostObjects() noexcept;
 
     AAX_CEffectGUI (const AAX_CEffectGUI&) = delete;
     AAX_CEffectGUI& operator= (const AAX_CEffectGUI&) = delete;

@@ -213,6 +213,21 @@ TEST (AAX_CEffectGUI, WithoutTheEffectsParametersDetachAndDestructionCallNothing
     }
 }
 
+TEST (AAX_CEffectGUI, AttachingAgainWithoutADetachGivesBackWhatTheFirstAttachTook)
+{
+    GuiHost h;
+    auto* gui = h.CreateGui();
+
+    EXPECT_EQ (gui->AttachToHost (h.object.Unknown()), AAX_SUCCESS);
+    const auto heldOnce = h.object.References();
+    EXPECT_EQ (gui->AttachToHost (h.object.Unknown()), AAX_SUCCESS);
+    EXPECT_EQ (h.object.References(), heldOnce);
+
+    gui->DetachFromHost();
+    EXPECT_EQ (h.object.References(), 0);
+    gui->Release();
+}
+
 TEST (AAX_CEffectGUI, TakingAwayAContainerThatWasNeverAssignedStillDiscardsTheView)
 {
     GuiHost h;

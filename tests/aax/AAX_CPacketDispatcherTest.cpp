@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,7 +12,9 @@
 #include <AAX_Errors.h>
 #include <AAX_VController.h>
 
+#include "ScriptedEffect.h"
 #include "support/ScriptedAaxHost.h"
+#include "ScriptedEffect.h"
 
 namespace
 {
@@ -216,6 +219,82 @@ TEST (AAX_CPacketDispatcher, TheStandardHandlerWithoutAnEffectFailsAndLeavesTheP
 
     f.dispatcher.RegisterPacket ("MasterBypassID", 3);
     EXPECT_EQ (f.Dispatch(), Fixture::Texts {});
+}
+
+// The standard handler posts what the algorithm reads from its port, in the processor's own
+// byte order: a bool as an int32 0 or 1, a float or int32 in 4 bytes, a double in 8.
+TEST (AAX_CPacketDispatcher, TheStandardHandlerPostsEachValueKindInItsNativeWidth)
+{
+    using Kind = ScriptedEffect::Parameter::Kind;
+    const auto bytes = [] (const auto& value) { return std::string (reinterpret_cast<const char*> (&value), sizeof (value)); };
+
+    struct Row { Kind kind; std::function<void (ScriptedEffect::Parameter&)> set; std::string expected; };
+    const Row rows[] {
+        { Kind::Bool,   [] (auto& p) { p.boolValue = true; },    bytes (int32_t { 1 }) },
+        { Kind::Bool,   [] (auto& p) { p.boolValue = false; },   bytes (int32_t { 0 }) },
+        { Kind::Float,  [] (auto&) {},                           bytes (0.25f) },
+        { Kind::Int32,  [] (auto& p) { p.int32Value = -7; },     bytes (int32_t { -7 }) },
+        { Kind::Double, [] (auto& p) { p.doubleValue = 0.125; }, bytes (0.125) },
+    };
+
+    for (const auto& row : rows)
+    {
+        PostingHost host;
+        auto* const effect = new ScriptedEffect::Effect();
+        effect->AddRef();
+        row.set (effect->Add ("Gain", row.kind, 0.25f));
+
+        AAX_CPacketDispatcher dispatcher;
+        dispatcher.Initialize (host.controller.get(), effect);
+        dispatcher.RegisterPacket ("Gain", 3);
+        EXPECT_EQ (dispatcher.DispatchDirtyPackets(), AAX_SUCCESS);
+
+        ASSERT_EQ (host.posts.size(), 1u);
+        EXPECT_EQ (host.posts[0].port, 3);
+        EXPECT_EQ (host.posts[0].bytes, row.expected);
+        effect->Release();
+    }
+}
+
+//==============================================================================
+// The standard handler, on the parameters of an attached effect.
+TEST (AAX_CPacketDispatcher, TheStandardHandlerWritesTheFirstTypedReadInNativeByteOrder)
+{
+    using Kind = ScriptedEffect::Parameter::Kind;
+
+    ScriptedEffect::Instance instance;
+    auto& e = *instance.effect;
+    e.Add ("Float").SetValueWithFloat (0.75f);
+    e.Add ("Bool", Kind::Bool).boolValue = true;
+    e.Add ("Int32", Kind::Int32).int32Value = -7;
+    e.Add ("Double", Kind::Double).doubleValue = 0.1;
+    e.Add ("Text", Kind::Text).textValue = "abc";
+    ASSERT_EQ (instance.Attach(), AAX_SUCCESS);
+
+    const auto bytesOf = [] (const auto& value) { return std::string (reinterpret_cast<const char*> (&value), sizeof (value)); };
+
+    struct Row { const char* identifier; AAX_Result result; std::string bytes; };
+    const Row rows[] = {
+        { "Float", AAX_SUCCESS, bytesOf (0.75f) },
+        { "Bool", AAX_SUCCESS, bytesOf (int32_t { 1 }) },
+        { "Int32", AAX_SUCCESS, bytesOf (int32_t { -7 }) },
+        { "Double", AAX_SUCCESS, bytesOf (0.1) },
+        { "Text", AAX_ERROR_NULL_OBJECT, "" },
+        { "Unknown", AAX_ERROR_NULL_OBJECT, "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        AAX_CDataPacket packet (3);
+        EXPECT_EQ (e.Dispatcher().WriteParameterPacket (row.identifier, packet), row.result) << row.identifier;
+        EXPECT_EQ (std::string (static_cast<const char*> (packet.Data()), packet.GetSize()), row.bytes) << row.identifier;
+    }
+
+    // The wrapper's two-argument registration posts through the same handler.
+    e.Dispatcher().RegisterPacket ("Double", 3);
+    instance.Calls();
+    EXPECT_EQ (e.FlushPackets(), AAX_SUCCESS);
+    EXPECT_EQ (instance.Calls(), std::vector<std::string> { "controller #12(3, ptr, 8)" });
 }
 
 //==============================================================================

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace
 {
@@ -168,6 +170,31 @@ TEST (UpdateCheck, DetachedQueryAnswersOnlyTheSharedFlag)
 
     ASSERT_TRUE (UpdateCheck::waitForRunningChecks (10000));
     EXPECT_TRUE (watch.expired());
+}
+
+TEST (UpdateCheck, ShutdownKeepsToItsBoundForAQueryThatWillNotStopAndSaysSo)
+{
+    // A query thread that stays deaf to the cancellation for longer than the shutdown waits,
+    // as one stuck in a network layer that ignores it would.
+    std::atomic<bool> lateQueryEnded { false };
+    std::thread lateThread;
+    const auto launchDeafThread = [&] (std::function<void()> body)
+    {
+        lateThread = std::thread ([&lateQueryEnded, body = std::move (body)]
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (UpdateCheck::shutdownWaitMs + 2000));
+            body();
+            lateQueryEnded = true;
+        });
+    };
+
+    UpdateCheck::startUpdateCheck (makeFlag(), launchDeafThread);
+
+    EXPECT_FALSE (UpdateCheck::stopRunningChecks()) << "the shutdown claimed a stop it did not see";
+    EXPECT_FALSE (lateQueryEnded) << "the shutdown waited past its bound";
+
+    lateThread.join();
+    EXPECT_TRUE (UpdateCheck::stopRunningChecks()) << "nothing is left running once the late query has ended";
 }
 
 TEST (UpdateCheck, ThreadThatCannotStartLeavesTheFlagFalse)

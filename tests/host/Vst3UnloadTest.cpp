@@ -190,6 +190,10 @@ int main (int argc, char** argv)
     // Before any thread starts: a network namespace applies to the whole process.
     networkFailure = PrivateNetwork::enter ("karvo-audio.example");
 
+    // A DAW has the system's network and TLS libraries loaded for good; so does this host,
+    // so that only the plug-in's own module comes and goes with each cycle.
+    dlopen ("libcurl-gnutls.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,29 @@
+# Applies the build's patches of JUCE's AAX wrapper to a wrapper text in which one patched
+# passage appears twice and another not at all, as a changed JUCE might have it: the patching
+# must stop with its message rather than build a wrapper that lost a patch.
+#
+#     cmake -DWRAPPER=<installed juce_AAX_Wrapper.cpp> -P WrapperPatchesCheck.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperPatches.cmake")
+
+file(READ "${WRAPPER}" text)
+
+# The installed wrapper takes every patch: both objects hold the thread, and the six GUI
+# entry points (view contents, container, its removal, size, highlight, destruction) lock.
+set(patched "${text}")
+vellomaric_patch_wrapper_message_thread(patched "${WRAPPER}")
+string(REGEX MATCHALL "ModuleMessageThread messageThread;" members "${patched}")
+string(REGEX MATCHALL "const HostCallLock hostCallLock;" locks "${patched}")
+list(LENGTH members numMembers)
+list(LENGTH locks numLocks)
+
+if(NOT numMembers EQUAL 2 OR NOT numLocks EQUAL 6)
+    message(FATAL_ERROR "the installed wrapper took ${numMembers} thread members and ${numLocks} locks")
+endif()
+
+message(STATUS "the installed wrapper takes every patch")
+
+# A changed one does not.
+string(REPLACE "void DeleteViewContainer() override" "void DeleteViewContainer() override final" changed "${text}")
+vellomaric_patch_wrapper_message_thread(changed "changed wrapper")
+message(FATAL_ERROR "a changed wrapper was patched without complaint")
