@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 /**
     The sub-bass generator, one sample at a time in 64-bit floating point.
@@ -115,3 +117,18 @@ private:
     double nextOscillatorSample (double sampleRate, double f0) noexcept;
     double resonantLowPass (double input, double sampleRate) noexcept;
 };
+
+// Inline, so that the block form's passes keep these in registers.
+inline double SubSynthEngine::flushValue (double value) noexcept
+{
+    uint64_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    const auto exponent = (bits >> 52) & 0x7ff;
+    return (exponent == 0 || exponent == 0x7ff) ? 0.0 : value;
+}
+
+inline double SubSynthEngine::softClip (double input, double drive) noexcept
+{
+    const auto k = 5.0 * drive;
+    return ((k + 1.0) * input) / (k * std::abs (input) + 1.0);
+}

@@ -2,12 +2,88 @@
 
 #include "VellomaricAudioProcessorEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 
 namespace
 {
     constexpr auto stateTag = "MYPLUGINSETTINGS";
+
+    /** True when a number's exponent has more significant digits than an int holds: JUCE's
+        number reader would overflow on it (undefined behaviour). No double needs more than
+        three, so such a value is damaged and the parameter keeps its value, as for "nan".
+        The text is scanned the way JUCE reads a number: sign, digits with one point, exponent.
+    */
+    bool hasOverlongExponent (const juce::String& text)
+    {
+        constexpr int maxExponentDigits = 9;
+        auto c = text.getCharPointer().findEndOfWhitespace();
+
+        if (*c == '+' || *c == '-')
+            ++c;
+
+        for (auto point = false; c.isDigit() || (! point && *c == '.'); ++c)
+            point = point || *c == '.';
+
+        if (*c != 'e' && *c != 'E')
+            return false;
+
+        ++c;
+
+        if (*c == '+' || *c == '-')
+            ++c;
+
+        while (*c == '0')
+            ++c;
+
+        auto digits = 0;
+
+        for (; c.isDigit(); ++c)
+            ++digits;
+
+        return digits > maxExponentDigits;
+    }
+
+    /** The outer element of a state block ("VC2!", text length, text), read as JUCE's
+        getXmlFromBinary reads it, with guards for damaged blocks. JUCE's XML reader steps over
+        a multi-byte sequence by its first byte alone, and past the text's end on an unfinished
+        character reference ("&#x" at the end), so it would read beyond the text: a text that is
+        not valid UTF-8 is refused, and the reader gets a copy of the text (up to its first zero
+        byte) followed by zero bytes to stop on.
+    */
+    std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+    {
+        constexpr juce::uint32 magic = 0x21324356;
+        constexpr int headerBytes = 8;
+        constexpr size_t guardBytes = 16;
+
+        if (sizeInBytes <= headerBytes || juce::ByteOrder::littleEndianInt (data) != magic)
+            return {};
+
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+        if (length <= 0)
+            return {};
+
+        // The text ends at its length, the data's end or its first zero byte, whichever is first.
+        const auto* text = static_cast<const char*> (data) + headerBytes;
+        const auto* end = text + juce::jmin (sizeInBytes - headerBytes, length);
+        const auto textBytes = static_cast<size_t> (std::find (text, end, '\0') - text);
+
+        if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (textBytes)))
+            return {};
+
+        juce::MemoryBlock guarded (text, textBytes);
+        guarded.setSize (guarded.getSize() + guardBytes, true);
+
+        // The string keeps every byte given to it, the zeros after the text included. Only the
+        // outer element is read: the state is in its attributes, and the reader's handling of
+        // element content (entities, nested markup) is where damaged texts made it loop or overrun.
+        juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (guarded.getData()),
+                                                            static_cast<int> (guarded.getSize())));
+        return document.getDocumentElement (true);
+    }
 
     // Hosts see every float parameter on a 0.001 grid from 0 to 1.
     juce::AudioParameterFloat* makeGridParameter (const char* identifier, const char* name, float defaultValue)
@@ -208,16 +284,22 @@ void VellomaricAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (data == nullptr)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
         return;
 
-    const auto enable = xml->getDoubleAttribute ("vmEnable", enableParameter->get() ? 1.0 : 0.0);
-    *enableParameter = enable != 0.0;
+    if (! hasOverlongExponent (xml->getStringAttribute ("vmEnable")))
+    {
+        const auto enable = xml->getDoubleAttribute ("vmEnable", enableParameter->get() ? 1.0 : 0.0);
+        *enableParameter = enable != 0.0;
+    }
 
     const auto restore = [&xml] (juce::AudioParameterFloat& parameter, const char* attribute)
     {
+        if (hasOverlongExponent (xml->getStringAttribute (attribute)))
+            return;
+
         const auto value = xml->getDoubleAttribute (attribute, static_cast<double> (parameter.get()));
 
         // A damaged "nan" must not reach the audio path; the parameter keeps its value.

@@ -59,6 +59,12 @@ public:
 
     /** Fills the packet for the parameter; 0 when the packet is ready to post. */
     virtual AAX_Result RunHandler (AAX_CParamID parameterId, AAX_CDataPacket& packet) const = 0;
+
+protected:
+    // Handlers copy themselves in Duplicate.
+    AAX_IPacketHandler() = default;
+    AAX_IPacketHandler (const AAX_IPacketHandler&) = default;
+    AAX_IPacketHandler& operator= (const AAX_IPacketHandler&) = default;
 };
 
 /** A handler that calls a member operation of a worker object: the one taking the parameter

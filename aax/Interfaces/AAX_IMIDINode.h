@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AAX.h"
+#include "AAX_BoundaryDestructor.h"
 
 /** One MIDI message of at most four bytes, stamped with its sample offset in the block. */
 struct AAX_CMidiPacket
@@ -18,15 +19,20 @@ struct AAX_CMidiStream
     AAX_CMidiPacket* mBuffer = nullptr;
 };
 
-/** A MIDI node of an algorithm context. Implemented by the host. */
+/** A MIDI node of an algorithm context. Implemented by the host, which hands it to the
+    algorithm in the context; the algorithm calls its operations by position, after the
+    destructor's entry (see AAX_BoundaryDestructor.h for its Windows form).
+*/
 class AAX_IMIDINode
 {
 public:
-    virtual ~AAX_IMIDINode() = default;
+    AAX_BOUNDARY_DESTRUCTOR_FIRST (AAX_IMIDINode)
 
     /** The messages of the current block. */
     virtual AAX_CMidiStream* GetNodeBuffer() = 0;
 
     /** Sends one message out of the node. */
     virtual AAX_Result PostMIDIPacket (AAX_CMidiPacket* packet) = 0;
+
+    AAX_BOUNDARY_DESTRUCTOR_LAST (AAX_IMIDINode)
 };

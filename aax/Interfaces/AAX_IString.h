@@ -1,17 +1,19 @@
 #pragma once
 
 #include "AAX.h"
+#include "AAX_BoundaryDestructor.h"
 
 /** Text crossing the boundary between the host and the plug-in.
 
     Implemented on both sides: the host hands the plug-in its own strings for names, value
     texts and identifiers, and the plug-in hands the host AAX_CString objects. The host calls
-    the operations by position, so their order below is a fixed contract.
+    the operations by position, so their order below is a fixed contract, the destructor's
+    entry first (see AAX_BoundaryDestructor.h for its Windows form).
 */
 class AAX_IString
 {
 public:
-    virtual ~AAX_IString() {}
+    AAX_BOUNDARY_DESTRUCTOR_FIRST (AAX_IString)
 
     /** The number of characters. */
     virtual uint32_t Size() const = 0;
@@ -35,4 +37,6 @@ protected:
     // Spelled out because the assignment above is user-declared: implementations copy their base.
     AAX_IString() = default;
     AAX_IString (const AAX_IString&) = default;
+
+    AAX_BOUNDARY_DESTRUCTOR_LAST (AAX_IString)
 };

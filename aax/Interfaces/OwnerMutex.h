@@ -9,9 +9,10 @@
     waiting, and only the outermost lock of the owning thread releases it. Other threads wait
     without a time limit.
 
-    The operating-system part (the handle and the thread identifier) lives in one source per
-    platform: OwnerMutex.cpp is the portable body; a platform with a native mutex supplies its
-    own source with the same four functions and aax/CMakeLists.txt picks it.
+    The operating-system part (creating and closing the handle, waiting, releasing, the thread
+    identifier) lives in one source per platform, picked by aax/CMakeLists.txt:
+    OwnerMutexWindows.cpp is the Windows body, OwnerMutex.cpp the portable one. The owner rule
+    itself (OwnerMutexLock.cpp) is shared.
 */
 class OwnerMutex
 {

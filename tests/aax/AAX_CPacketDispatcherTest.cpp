@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <AAX_Errors.h>
 #include <AAX_VController.h>
 
+#include "ScriptedEffect.h"
 #include "support/ScriptedAaxHost.h"
 #include "ScriptedEffect.h"
 
@@ -256,6 +258,47 @@ TEST (AAX_CPacketDispatcher, TheStandardHandlerPostsEachValueKindInItsNativeWidt
 }
 
 //==============================================================================
+// The standard handler, on the parameters of an attached effect.
+TEST (AAX_CPacketDispatcher, TheStandardHandlerWritesTheFirstTypedReadInNativeByteOrder)
+{
+    using Kind = ScriptedEffect::Parameter::Kind;
+
+    ScriptedEffect::Instance instance;
+    auto& e = *instance.effect;
+    e.Add ("Float").SetValueWithFloat (0.75f);
+    e.Add ("Bool", Kind::Bool).boolValue = true;
+    e.Add ("Int32", Kind::Int32).int32Value = -7;
+    e.Add ("Double", Kind::Double).doubleValue = 0.1;
+    e.Add ("Text", Kind::Text).textValue = "abc";
+    ASSERT_EQ (instance.Attach(), AAX_SUCCESS);
+
+    const auto bytesOf = [] (const auto& value) { return std::string (reinterpret_cast<const char*> (&value), sizeof (value)); };
+
+    struct Row { const char* identifier; AAX_Result result; std::string bytes; };
+    const Row rows[] = {
+        { "Float", AAX_SUCCESS, bytesOf (0.75f) },
+        { "Bool", AAX_SUCCESS, bytesOf (int32_t { 1 }) },
+        { "Int32", AAX_SUCCESS, bytesOf (int32_t { -7 }) },
+        { "Double", AAX_SUCCESS, bytesOf (0.1) },
+        { "Text", AAX_ERROR_NULL_OBJECT, "" },
+        { "Unknown", AAX_ERROR_NULL_OBJECT, "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        AAX_CDataPacket packet (3);
+        EXPECT_EQ (e.Dispatcher().WriteParameterPacket (row.identifier, packet), row.result) << row.identifier;
+        EXPECT_EQ (std::string (static_cast<const char*> (packet.Data()), packet.GetSize()), row.bytes) << row.identifier;
+    }
+
+    // The wrapper's two-argument registration posts through the same handler.
+    e.Dispatcher().RegisterPacket ("Double", 3);
+    instance.Calls();
+    EXPECT_EQ (e.FlushPackets(), AAX_SUCCESS);
+    EXPECT_EQ (instance.Calls(), std::vector<std::string> { "controller #12(3, ptr, 8)" });
+}
+
+//==============================================================================
 TEST (OwnerMutex, OnlyTheOutermostLockOfTheOwningThreadReleases)
 {
     std::unique_ptr<OwnerMutex> mutex (OwnerMutex::Create());
@@ -288,6 +331,31 @@ TEST (OwnerMutex, OnlyTheOutermostLockOfTheOwningThreadReleases)
     EXPECT_NE (otherId, self);
     EXPECT_EQ (ownerSeenByOther, otherId);
     EXPECT_EQ (mutex->mOwnerThreadId.load(), 0u);
+}
+
+// While one thread holds the mutex another one waits, and it enters once the owner lets go.
+// A mutex that does not exclude lets the other thread in during the pause.
+TEST (OwnerMutex, AnotherThreadWaitsUntilTheOwnerReleases)
+{
+    std::unique_ptr<OwnerMutex> mutex (OwnerMutex::Create());
+    ASSERT_NE (mutex, nullptr);
+    std::atomic<bool> entered { false };
+
+    auto held = std::make_unique<OwnerMutexLock> (mutex.get());
+    ASSERT_TRUE (held->Acquired());
+
+    std::thread other ([&]
+    {
+        const OwnerMutexLock lock (mutex.get());
+        entered = true;
+    });
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_FALSE (entered.load());
+
+    held.reset();
+    other.join();
+    EXPECT_TRUE (entered.load());
 }
 
 /** A worker that calls back into its dispatcher from inside a dispatch. */

@@ -139,6 +139,7 @@ TEST (StateBlock, DamagedOrForeignBlocksChangeNothing)
         { "eight bytes", blockFor (good).getSize() > 8 ? juce::MemoryBlock (blockFor (good).getData(), 8) : juce::MemoryBlock() },
         { "three bytes", juce::MemoryBlock ("VC2", 3) },
         { "empty", juce::MemoryBlock() },
+        { "unfinished character reference in a value at the end", blockFor ("<MYPLUGINSETTINGS vmLevel=\"0.9&#x") },
     };
 
     for (const auto& c : cases)
@@ -154,6 +155,29 @@ TEST (StateBlock, DamagedOrForeignBlocksChangeNothing)
     expectValues (processor, defaults, "null data");
 }
 
+// The state is in the element's attributes; what follows its start tag is not read. Content
+// found by fuzzing made JUCE's XML reader loop for ever (an instruction followed by text) or
+// read past the text (an unfinished character reference, an entity that expands to markup).
+TEST (StateBlock, ContentAfterTheStartTagIsNotRead)
+{
+    const char* const contents[] = {
+        "</MYPLUGINSETTINGS>",
+        "<?x?>text</MYPLUGINSETTINGS>",
+        "&#x",
+        "&<xd.}&;",
+        "<child vmLevel=\"0.1\"/><unclosed",
+    };
+
+    for (const auto* content : contents)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor ("<?xml version=\"1.0\"?><MYPLUGINSETTINGS vmLevel=\"0.9\">" + std::string (content));
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, { false, 0.9f, 0.6f, 0.3f, 0.182f }, content);
+    }
+}
+
 TEST (StateBlock, AttributesAreReadOneByOneWithinTheParameterRanges)
 {
     const struct { const char* name; std::string text; Values expected; } cases[] = {
@@ -164,6 +188,8 @@ TEST (StateBlock, AttributesAreReadOneByOneWithinTheParameterRanges)
         { "HPF off the grid", element ("vmHPF=\"0.12345\""), { false, 0.25f, 0.6f, 0.123f, 0.182f } },
         { "non-numeric reads as 0", element ("vmLevel=\"loud\""), { false, 0.0f, 0.6f, 0.3f, 0.182f } },
         { "not-a-number is refused", element ("vmLevel=\"nan\" vmKey=\"NaN\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
+        { "exponent longer than any number is refused", element ("vmLevel=\"1e99999999999\" vmKey=\" -0.5E-0004444444444\" vmEnable=\"1e+4294967296\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
+        { "long exponent within int range is read", element ("vmLevel=\"1e-000000999999999\" vmKey=\"1e400\""), { false, 0.0f, 0.6f, 0.3f, 1.0f } },
         { "Enable 0.3 is on", element ("vmEnable=\"0.3\""), { true, 0.25f, 0.6f, 0.3f, 0.182f } },
         { "Enable 0 is off", element ("vmEnable=\"0\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
         { "attribute names are case-sensitive", element ("VMLEVEL=\"0.9\""), { false, 0.25f, 0.6f, 0.3f, 0.182f } },
@@ -176,6 +202,26 @@ TEST (StateBlock, AttributesAreReadOneByOneWithinTheParameterRanges)
         const auto block = blockFor (c.text);
         processor.setStateInformation (block.getData(), (int) block.getSize());
         expectValues (processor, c.expected, c.name);
+    }
+}
+
+// A sequence whose first byte announces more continuation bytes than follow once made JUCE's
+// XML reader step past the end of the text (found by the state-block fuzz target).
+TEST (StateBlock, TextThatIsNotUtf8ChangesNothing)
+{
+    const struct { const char* name; std::string text; } cases[] = {
+        { "four-byte lead before plain text", element ("vmLevel=\"0.9\" note=\"\xf2" "abc\"") },
+        { "truncated sequence at the end", element ("vmLevel=\"0.9\"") + "\xe5\x96" },
+        { "lone continuation byte", element ("vmLevel=\"0.9\" note=\"\x81\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor (c.text);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, custom, c.name);
     }
 }
 

@@ -359,10 +359,6 @@ TEST (AaxModuleStartUp, AHostCanUnloadTheModuleAfterARegistration)
     }
 
     // Closed by its last user, the module is gone from the process.
-    auto* const stillLoaded = dlopen (VELLOMARIC_AAX_BINARY, RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_EQ (stillLoaded, nullptr);
-
-    if (stillLoaded != nullptr)
-        dlclose (stillLoaded);
+    EXPECT_FALSE (ScriptedAax::LoadedModule::IsLoaded (VELLOMARIC_AAX_BINARY));
 }
 } // namespace

@@ -7,7 +7,9 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 
-#if JUCE_LINUX || JUCE_BSD
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
  #include <dlfcn.h>
 #endif
 
@@ -17,23 +19,30 @@ using namespace Steinberg;
 
 namespace
 {
-#if JUCE_LINUX || JUCE_BSD
-    /** The loaded module with its Linux entry and exit calls. */
+    /** The loaded module, entered and left through its platform's entry and exit calls. */
     struct Module
     {
         Module()
         {
+           #if JUCE_WINDOWS
+            handle = LoadLibraryW (juce::File (VELLOMARIC_VST3_BINARY).getFullPathName().toWideCharPointer());
+
+            if (handle == nullptr)
+                return;
+
+            if (auto* entry = reinterpret_cast<bool (PLUGIN_API*)()> (symbol ("InitDll")))
+                entered = entry();
+           #else
             handle = dlopen (VELLOMARIC_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
 
             if (handle == nullptr)
                 return;
 
-            using Entry = bool (*) (void*);
-            if (auto* entry = reinterpret_cast<Entry> (dlsym (handle, "ModuleEntry")))
+            if (auto* entry = reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")))
                 entered = entry (handle);
+           #endif
 
-            using GetFactory = IPluginFactory* (*)();
-            if (auto* get = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory")))
+            if (auto* get = reinterpret_cast<IPluginFactory* (PLUGIN_API*)()> (symbol ("GetPluginFactory")))
                 factory = get();
         }
 
@@ -42,27 +51,51 @@ namespace
             if (factory != nullptr)
                 factory->release();
 
-            if (handle != nullptr)
-            {
-                using Exit = bool (*)();
-                if (auto* exit = reinterpret_cast<Exit> (dlsym (handle, "ModuleExit")))
-                    exit();
+            if (handle == nullptr)
+                return;
 
-                dlclose (handle);
-            }
+           #if JUCE_WINDOWS
+            if (auto* exit = reinterpret_cast<bool (PLUGIN_API*)()> (symbol ("ExitDll")))
+                exit();
+
+            FreeLibrary (handle);
+           #else
+            if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ModuleExit")))
+                exit();
+
+            dlclose (handle);
+           #endif
         }
 
+       #if JUCE_WINDOWS
+        void* symbol (const char* name) const { return reinterpret_cast<void*> (GetProcAddress (handle, name)); }
+        static std::string loadError()        { return "error " + std::to_string (GetLastError()); }
+
+        HMODULE handle = nullptr;
+       #else
+        void* symbol (const char* name) const { return dlsym (handle, name); }
+        static std::string loadError()        { return dlerror(); }
+
         void* handle = nullptr;
+       #endif
+
         bool entered = false;
         IPluginFactory* factory = nullptr;
     };
-#endif
 
     std::string hex (const TUID id)
     {
-        // On Linux the SDK keeps a class ID's bytes in the order of its text.
+        // On Linux the SDK keeps a class ID's bytes in the order of its text. On Windows it
+        // keeps them as a COM GUID, whose first three fields (4, 2 and 2 bytes) are stored
+        // little-endian: the same ID, so a project moves between the platforms.
+       #if JUCE_WINDOWS
+        constexpr int order[] = { 3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15 };
+       #else
+        constexpr int order[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+       #endif
+
         std::string text;
-        for (int i = 0; i < 16; ++i)
+        for (const auto i : order)
             text += juce::String::toHexString ((juce::uint8) id[i]).paddedLeft ('0', 2).toUpperCase().toStdString();
         return text;
     }
@@ -73,11 +106,10 @@ namespace
     }
 }
 
-#if JUCE_LINUX || JUCE_BSD
 TEST (Vst3Factory, PublishesTheMakerAndTwoClassesWithTheirIdentity)
 {
     Module module;
-    ASSERT_NE (module.handle, nullptr) << dlerror();
+    ASSERT_NE (module.handle, nullptr) << Module::loadError();
     ASSERT_TRUE (module.entered);
     ASSERT_NE (module.factory, nullptr);
 
@@ -115,4 +147,3 @@ TEST (Vst3Factory, PublishesTheMakerAndTwoClassesWithTheirIdentity)
         EXPECT_EQ (utf8 (w.sdkVersion), "VST 3.7.2");
     }
 }
-#endif

@@ -1,7 +1,16 @@
 #pragma once
 
-#include <dlfcn.h>
+#if defined (_WIN32)
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -24,10 +33,10 @@ class LoadedModule
 {
 public:
     explicit LoadedModule (const std::string& path)
-        : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        : handle (Load (path))
     {
         if (handle == nullptr)
-            throw std::runtime_error (std::string ("cannot load the module: ") + dlerror());
+            throw std::runtime_error ("cannot load the module " + path + ": " + LoadError());
 
         CanUnloadNow = Find<int32_t (IACFUnknown*)> ("ACFCanUnloadNow");
         GetClassFactory = Find<int32_t (IACFUnknown*, const AAX_GUID&, const AAX_GUID&, void**)> ("ACFGetClassFactory");
@@ -38,7 +47,29 @@ public:
         Startup = Find<int32_t (IACFUnknown*)> ("ACFStartup");
     }
 
-    ~LoadedModule()   { dlclose (handle); }
+    ~LoadedModule()
+    {
+       #if defined (_WIN32)
+        FreeLibrary (handle);
+       #else
+        dlclose (handle);
+       #endif
+    }
+
+    /** Whether the module at path is loaded in this process, by anyone. */
+    static bool IsLoaded (const std::string& path)
+    {
+       #if defined (_WIN32)
+        return GetModuleHandleA (WindowsPath (path).c_str()) != nullptr;
+       #else
+        auto* const loaded = dlopen (path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+
+        if (loaded != nullptr)
+            dlclose (loaded);
+
+        return loaded != nullptr;
+       #endif
+    }
 
     int32_t (*CanUnloadNow) (IACFUnknown*) = nullptr;
     int32_t (*GetClassFactory) (IACFUnknown*, const AAX_GUID&, const AAX_GUID&, void**) = nullptr;
@@ -49,10 +80,33 @@ public:
     int32_t (*Startup) (IACFUnknown*) = nullptr;
 
 private:
+   #if defined (_WIN32)
+    using Handle = HMODULE;
+
+    static std::string WindowsPath (std::string path)
+    {
+        std::replace (path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+
+    static Handle Load (const std::string& path)   { return LoadLibraryA (WindowsPath (path).c_str()); }
+
+    static std::string LoadError()   { return "error " + std::to_string (GetLastError()); }
+   #else
+    using Handle = void*;
+
+    static Handle Load (const std::string& path)   { return dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+    static std::string LoadError()                  { return dlerror(); }
+   #endif
+
     template <typename Function>
     Function* Find (const char* name)
     {
+       #if defined (_WIN32)
+        auto* const symbol = reinterpret_cast<void*> (GetProcAddress (handle, name));
+       #else
         auto* const symbol = dlsym (handle, name);
+       #endif
 
         if (symbol == nullptr)
             throw std::runtime_error (std::string ("the module does not export ") + name);
@@ -60,7 +114,7 @@ private:
         return reinterpret_cast<Function*> (symbol);
     }
 
-    void* handle;
+    Handle handle;
 
     LoadedModule (const LoadedModule&) = delete;
     LoadedModule& operator= (const LoadedModule&) = delete;
@@ -308,20 +362,42 @@ Result CallEntry (void* object, int entry, Args... args)
     return table[entry] (object, args...);
 }
 
-/** The host's half of an object with a virtual destructor, built as a compiler on the Itanium
-    C++ ABI lays it out: the first word points to the table, which starts with the two
-    destructor entries (the module never destroys host objects through them). Linux only,
-    where the module host runs.
+/** The host's half of an object with a virtual destructor, built as the host's compiler lays
+    it out: the first word points to the table, which starts with the destructor's entries and
+    goes on with the operations. A compiler on the Itanium C++ ABI (a Linux host) gives the
+    destructor two entries; Microsoft's compiler, which builds Windows hosts, one (its scalar
+    deleting destructor). The module never destroys host objects through them.
 */
 template <typename Self>
-struct ItaniumObject
+struct HostObject
 {
     using Entry = void (*)();
+
+   #if defined (_WIN32)
+    static constexpr size_t destructorEntries = 1;
+   #else
+    static constexpr size_t destructorEntries = 2;
+   #endif
+
+    /** The table: the destructor's entries, then the operations in order. */
+    template <typename... Operations>
+    static auto Table (Operations... operations)
+    {
+        std::array<Entry, destructorEntries + sizeof... (Operations)> table {};
+        std::fill_n (table.begin(), destructorEntries, reinterpret_cast<Entry> (&NoDestruction));
+        size_t next = destructorEntries;
+        ((table[next++] = reinterpret_cast<Entry> (operations)), ...);
+        return table;
+    }
+
+    /** The operation at position index (0 for the first after the destructor). */
+    template <typename Function>
+    Function* Operation (size_t index) const   { return reinterpret_cast<Function*> (table[destructorEntries + index]); }
 
     const Entry* table;
     Self* self;
 
-    static void NoDestruction (ItaniumObject*) {}
+    static void NoDestruction (HostObject*) {}
 };
 
 /** A text the host hands the module to fill (names, value texts): reads back what the module set. */
@@ -335,7 +411,7 @@ public:
     const std::string& Text() const noexcept         { return text; }
 
 private:
-    using Raw = ItaniumObject<HostString>;
+    using Raw = HostObject<HostString>;
 
     static uint32_t Size (Raw* r)                    { return static_cast<uint32_t> (r->self->text.size()); }
     static uint32_t SizeLimit (Raw*)                 { return sizeLimit; }
@@ -345,21 +421,15 @@ private:
 
     static Raw* AssignString (Raw* r, Raw* other)
     {
-        // Another string of the module's: read it through its own table, entry 4 (Get).
-        auto* const get = reinterpret_cast<const char* (*) (Raw*)> (other->table[4]);
-        Set (r, get (other));
+        // Another string of the module's: read it through its own table, the third operation (Get).
+        Set (r, other->Operation<const char* (Raw*)> (2) (other));
         return r;
     }
 
-    static inline const Raw::Entry table[] {
-        reinterpret_cast<Raw::Entry> (&Raw::NoDestruction), reinterpret_cast<Raw::Entry> (&Raw::NoDestruction),
-        reinterpret_cast<Raw::Entry> (&Size), reinterpret_cast<Raw::Entry> (&SizeLimit),
-        reinterpret_cast<Raw::Entry> (&Get), reinterpret_cast<Raw::Entry> (&Set),
-        reinterpret_cast<Raw::Entry> (&AssignText), reinterpret_cast<Raw::Entry> (&AssignString)
-    };
+    static inline const auto table = Raw::Table (&Size, &SizeLimit, &Get, &Set, &AssignText, &AssignString);
 
     std::string text;
-    Raw raw { table, this };
+    Raw raw { table.data(), this };
 };
 
 /** One MIDI message as the host lays it out in a node's buffer. */
@@ -390,7 +460,7 @@ private:
         MidiPacket* buffer;
     };
 
-    using Raw = ItaniumObject<MidiNode>;
+    using Raw = HostObject<MidiNode>;
 
     static Stream* NodeBuffer (Raw* r)
     {
@@ -401,13 +471,10 @@ private:
 
     static int32_t Post (Raw* r, MidiPacket* packet)   { r->self->posted.push_back (*packet); return 0; }
 
-    static inline const Raw::Entry table[] {
-        reinterpret_cast<Raw::Entry> (&Raw::NoDestruction), reinterpret_cast<Raw::Entry> (&Raw::NoDestruction),
-        reinterpret_cast<Raw::Entry> (&NodeBuffer), reinterpret_cast<Raw::Entry> (&Post)
-    };
+    static inline const auto table = Raw::Table (&NodeBuffer, &Post);
 
     Stream stream {};
-    Raw raw { table, this };
+    Raw raw { table.data(), this };
 };
 
 /** The host object an effect instance is attached to: a controller running at 48 kHz in
