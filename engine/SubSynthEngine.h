@@ -105,8 +105,10 @@ struct SubSynthEngine
 private:
     // The block form works through a block in runs this long: each stage makes one pass over
     // the run, so the processor overlaps the library calls of neighbouring samples instead of
-    // waiting on each sample's chain of sine, logarithms and exponential in turn.
-    static constexpr int runLength = 32;
+    // waiting on each sample's chain of sine, logarithms and exponential in turn. A long run
+    // spreads each pass's setup (the filters' coefficients and states into registers) over
+    // many samples, while the run's scratch arrays (about 10 KB) still stay in the first-level cache.
+    static constexpr int runLength = 128;
 
     void processRun (double* left, double* right, int numSamples, const double* levels, const double* drives,
                      double sampleRate, int keyIndex, bool mono) noexcept;

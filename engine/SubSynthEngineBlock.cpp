@@ -79,14 +79,16 @@ namespace
         return _mm_and_pd (p, _mm_cmple_pd (magnitudeOf (p), _mm_set1_pd (std::numeric_limits<double>::max())));
     }
 
-    /** SubSynthEngine::flushValue for each lane: a value is kept exactly when its magnitude
-        is a normal, finite number, that is when its exponent field is neither 0 nor 0x7ff. */
+    /** SubSynthEngine::flushValue for each lane: a value is kept exactly when its exponent field
+        is neither 0 nor 0x7ff. The lane's high word, shifted past the sign and offset by
+        0x7fe00000 (modulo 2^32), is then below 0x7fc00000 as a signed integer, and only then:
+        one integer comparison instead of two floating-point ones on the filters' chains. */
     Pair flushValue (Pair p) noexcept
     {
-        const auto magnitude = magnitudeOf (p);
-        const auto normal = _mm_and_pd (_mm_cmpge_pd (magnitude, _mm_set1_pd (std::numeric_limits<double>::min())),
-                                        _mm_cmple_pd (magnitude, _mm_set1_pd (std::numeric_limits<double>::max())));
-        return _mm_and_pd (p, normal);
+        const auto high = _mm_shuffle_epi32 (_mm_castpd_si128 (p), _MM_SHUFFLE (3, 3, 1, 1));
+        const auto offset = _mm_add_epi32 (_mm_slli_epi32 (high, 1), _mm_set1_epi32 (0x7fe00000));
+        const auto normal = _mm_cmplt_epi32 (offset, _mm_set1_epi32 (0x7fc00000));
+        return _mm_and_pd (p, _mm_castsi128_pd (normal));
     }
 
     /** One slot's left and right filters, stepped together. */

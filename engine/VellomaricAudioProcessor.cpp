@@ -248,9 +248,11 @@ void VellomaricAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, 
     engine->setHighPass (sampleRate, mono, SubSynthEngine::drySlot, dryCutoff);
 
     // Level and Drive follow automation sample by sample; key and cutoffs per block.
-    engine->processBlock (left, right, numSamples, sampleRate, keyIndex, mono, [this]
+    // The lambda holds the parameters themselves, so each sample's read is one atomic load each.
+    engine->processBlock (left, right, numSamples, sampleRate, keyIndex, mono,
+                          [level = levelParameter, drive = driveParameter]
     {
-        return std::pair { static_cast<double> (levelParameter->get()), static_cast<double> (driveParameter->get()) };
+        return std::pair { static_cast<double> (level->get()), static_cast<double> (drive->get()) };
     });
 
     meterLevel = engine->meterValue;
