@@ -56,7 +56,16 @@ AAX_Result AAX_VController::HostOpP (void** out)
 
 AAX_Result AAX_VController::HostOpQ()                                       { return mIControllerV2.Forward (&AAX_IACFController_V2::HostOpQ, AAX_ERROR_UNIMPLEMENTED); }
 AAX_Result AAX_VController::HostOpR()                                       { return mIControllerV3.Forward (&AAX_IACFController_V3::HostOpR, AAX_ERROR_UNIMPLEMENTED); }
-AAX_Result AAX_VController::GetIsAudioSuite (AAX_CBoolean* isAudioSuite) const { return mIControllerV3.Forward (&AAX_IACFController_V3::ReadMainOutputOnlyFlag, AAX_ERROR_UNIMPLEMENTED, isAudioSuite); }
+
+AAX_Result AAX_VController::GetIsAudioSuite (AAX_CBoolean* isAudioSuite) const
+{
+    // The framework reads the flag without looking at the result: a host without the flag's
+    // version must leave it set to "not AudioSuite" rather than unset.
+    if (isAudioSuite != nullptr)
+        *isAudioSuite = false;
+
+    return mIControllerV3.Forward (&AAX_IACFController_V3::ReadMainOutputOnlyFlag, AAX_ERROR_UNIMPLEMENTED, isAudioSuite);
+}
 
 //==============================================================================
 AAX_IPageTable* AAX_VController::ObtainPageTable1 (int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) const

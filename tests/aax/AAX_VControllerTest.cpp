@@ -122,6 +122,15 @@ TEST (AAX_VController, HostOpPWithoutVersion2ClearsItsOutPointer)
     EXPECT_EQ (out, nullptr);
 }
 
+TEST (AAX_VController, GetIsAudioSuiteWithoutVersion3AnswersNotAudioSuite)
+{
+    AAX_VController controller (nullptr);
+    AAX_CBoolean flag = true;
+
+    EXPECT_EQ (controller.GetIsAudioSuite (&flag), -20009);
+    EXPECT_FALSE (flag);
+}
+
 //==============================================================================
 /** A host granting controller versions 4 and 5 and, on request, the factory that makes the
     empty page tables the requests fill.
