@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace subsynth;
 
@@ -30,6 +31,9 @@ SubSynthEngine::SubSynthEngine() noexcept
       limiterRate (0.0),
       meterValue (0.0f)
 {
+    designedFrequency.fill (std::numeric_limits<double>::quiet_NaN());
+    designedQ.fill (std::numeric_limits<double>::quiet_NaN());
+    designedRate.fill (std::numeric_limits<double>::quiet_NaN());
 }
 
 double SubSynthEngine::fundamentalForKey (int keyIndex) noexcept
@@ -42,10 +46,20 @@ double SubSynthEngine::fundamentalForKey (int keyIndex) noexcept
 
 void SubSynthEngine::setHighPass (double sampleRate, bool mono, int slot, double cutoffHz) noexcept
 {
-    designHighPass (cutoffHz, highPassQ, sampleRate, slot, 0);
+    // Hosts keep the rate and the cutoff for long stretches, and a design costs a sine and a
+    // cosine per filter.
+    const auto design = [&] (int channel)
+    {
+        const auto i = static_cast<size_t> (filterIndex (slot, channel));
+
+        if (designedFrequency[i] != cutoffHz || designedQ[i] != highPassQ || designedRate[i] != sampleRate)
+            designHighPass (cutoffHz, highPassQ, sampleRate, slot, channel);
+    };
+
+    design (0);
 
     if (! mono)
-        designHighPass (cutoffHz, highPassQ, sampleRate, slot, 1);
+        design (1);
 }
 
 void SubSynthEngine::designHighPass (double frequency, double q, double sampleRate, int slot, int channel) noexcept
@@ -64,6 +78,10 @@ void SubSynthEngine::designHighPass (double frequency, double q, double sampleRa
     b0[i] = ((1.0 + c) * k) * 0.5;
     b2[i] = b0[i];
     b1[i] = -2.0 * b0[i];
+
+    designedFrequency[i] = frequency;
+    designedQ[i] = q;
+    designedRate[i] = sampleRate;
 }
 
 double SubSynthEngine::filterSample (int slot, int channel, double input) noexcept

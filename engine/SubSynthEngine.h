@@ -30,11 +30,13 @@ struct SubSynthEngine
 
     SubSynthEngine() noexcept;
 
-    /** Designs one filter slot for the left channel and, unless mono, the right one.
-        Audio thread; sampleRate in Hz, cutoff in Hz. */
+    /** Designs one filter slot for the left channel and, unless mono, the right one; a filter
+        already designed for this rate and cutoff keeps its coefficients, which a new design
+        would only write again unchanged. Audio thread; sampleRate in Hz, cutoff in Hz. */
     void setHighPass (double sampleRate, bool mono, int slot, double cutoffHz) noexcept;
 
-    /** Writes one slot's coefficients (the cookbook high-pass); leaves its states alone. */
+    /** Writes one slot's coefficients (the cookbook high-pass) and notes what they were
+        designed for; leaves its states alone. */
     void designHighPass (double frequency, double q, double sampleRate, int slot, int channel) noexcept;
 
     /** Runs one sample through a slot's direct-form-I biquad and returns its output. */
@@ -112,6 +114,9 @@ private:
 
     void processRun (double* left, double* right, int numSamples, const double* levels, const double* drives,
                      double sampleRate, int keyIndex, bool mono) noexcept;
+
+    // What each filter's coefficients were last designed for (not-a-number until then).
+    std::array<double, numFilterSlots> designedFrequency, designedQ, designedRate;
 
     void updateLimiterCoefficients (double sampleRate) noexcept;
     void updateEnvelopeCoefficients (double sampleRate) noexcept;

@@ -194,7 +194,6 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
     // the state lives in locals for the run, where the outputs written through left and right
     // cannot alias it.
     std::array<double, runLength> envelopes, tones, thresholdsDb, limiterInputs, levelsDb, reductionsDb, dryL, dryR;
-    std::array<int32_t, runLength> phases;   // the oscillator's n, or -1 where it rests
 
     const auto n = static_cast<size_t> (numSamples);
     const auto f0 = fundamentalForKey (keyIndex);
@@ -202,52 +201,68 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
     updateEnvelopeCoefficients (sampleRate);
     updateLimiterCoefficients (sampleRate);
 
-    // Filters, envelope and oscillator counter.
+    // Filters; the detector's low band waits in envelopes for the envelope follower.
+    if (mono)
+    {
+        RunFilter detector (*this, detectorSlot, 0), dry (*this, drySlot, 0);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto in = left[i];
+            envelopes[i] = std::abs (finiteOrZero (in) - detector.step (in));
+            dryL[i] = dry.step (in);
+        }
+
+        detector.store();
+        dry.store();
+    }
+    else
+    {
+        RunFilterPair detectors (*this, detectorSlot), dry (*this, drySlot);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto in = makePair (left[i], right[i]);
+            const auto d = magnitudeOf (difference (finiteOrZero (in), detectors.step (in)));
+            envelopes[i] = std::max (leftOf (d), rightOf (d));
+
+            const auto h = dry.step (in);
+            dryL[i] = leftOf (h);
+            dryR[i] = rightOf (h);
+        }
+
+        detectors.store();
+        dry.store();
+    }
+
+    // Envelope, oscillator counter and sine: the envelope's short recurrence runs while the
+    // sines of its neighbours are worked out.
     {
         const auto period = static_cast<int32_t> (sampleRate / f0);
+        const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
+        const auto attack = attackCoeff;
+        const auto release = releaseCoeff;
         auto env = envelope;
         auto counter = sampleCounter;
 
-        const auto follow = [&] (size_t i, double lowBand)
+        for (size_t i = 0; i < n; ++i)
         {
-            env = lowBand > env ? lowBand + (env - lowBand) * attackCoeff
-                                : lowBand + (env - lowBand) * releaseCoeff;
+            const auto lowBand = envelopes[i];
+            env = lowBand > env ? lowBand + (env - lowBand) * attack
+                                : lowBand + (env - lowBand) * release;
             envelopes[i] = env;
-            phases[i] = env < silenceThreshold ? -1 : counter;
-            counter = env < silenceThreshold ? 0 : (counter + 1 > period ? 0 : counter + 1);
-        };
 
-        if (mono)
-        {
-            RunFilter detector (*this, detectorSlot, 0), dry (*this, drySlot, 0);
-
-            for (size_t i = 0; i < n; ++i)
+            if (env < silenceThreshold)
             {
-                const auto in = left[i];
-                follow (i, std::abs (finiteOrZero (in) - detector.step (in)));
-                dryL[i] = dry.step (in);
+                counter = 0;
+                tones[i] = 0.0;
             }
-
-            detector.store();
-            dry.store();
-        }
-        else
-        {
-            RunFilterPair detectors (*this, detectorSlot), dry (*this, drySlot);
-
-            for (size_t i = 0; i < n; ++i)
+            else
             {
-                const auto in = makePair (left[i], right[i]);
-                const auto d = magnitudeOf (difference (finiteOrZero (in), detectors.step (in)));
-                follow (i, std::max (leftOf (d), rightOf (d)));
-
-                const auto h = dry.step (in);
-                dryL[i] = leftOf (h);
-                dryR[i] = rightOf (h);
+                const auto phase = counter;
+                counter = counter + 1 > period ? 0 : counter + 1;
+                tones[i] = std::sin (phaseStep * phase);
             }
-
-            detectors.store();
-            dry.store();
         }
 
         envelope = env;
@@ -257,12 +272,6 @@ void SubSynthEngine::processRun (double* left, double* right, int numSamples, co
         if (meterValue > 1.0f)
             meterValue = 1.0f;
     }
-
-    // Sine.
-    const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
-
-    for (size_t i = 0; i < n; ++i)
-        tones[i] = phases[i] < 0 ? 0.0 : std::sin (phaseStep * phases[i]);
 
     // Threshold, with the low-pass and the soft clipper: the low-pass is a long chain of
     // dependent steps, which runs while the logarithms of its neighbours are worked out.
