@@ -95,7 +95,16 @@ private:
    #else
     using Handle = void*;
 
-    static Handle Load (const std::string& path)   { return dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+    static Handle Load (const std::string& path)
+    {
+        // A DAW has the system's network and TLS libraries loaded for good; so does this host,
+        // so that only the plug-in's own module comes and goes with each load, and the system
+        // libraries' one-time set-up is not repeated (and reported as leaked) per load.
+        [[maybe_unused]] static void* const systemLibraries = dlopen ("libcurl-gnutls.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+
+        return dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+
     static std::string LoadError()                  { return dlerror(); }
    #endif
 
