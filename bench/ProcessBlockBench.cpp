@@ -3,15 +3,20 @@
 //
 //   ./VellomaricBench
 // reports time_per_frame for each; the 64-bit path should stay within 1.15x of the floor and
-// the 32-bit path within 1.05x of the 64-bit path. Timings on a shared machine are noisy: pin
-// to one core and compare medians of repetitions, e.g.
-//   taskset -c 3 ./VellomaricBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// the 32-bit path within 1.05x of the 64-bit path. Timings on a shared machine drift from one
+// second to the next, so the side-by-side benchmarks time the two blocks they compare in turn,
+// block after block, and report the median of the ratios as "ratio": that stays steady where
+// separate timings do not. Pin to one core, e.g.
+//   taskset -c 3 ./VellomaricBench --benchmark_filter=SideBySide
 
 #include "VellomaricAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -25,33 +30,49 @@ namespace
                                                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
+    /** The audio path's processBlock on a fresh copy of the test signal for every block. */
     template <typename Sample>
-    void processBlock (benchmark::State& state)
+    struct AudioPath
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        VellomaricAudioProcessor processor;
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        *processor.driveParameter = 0.5f;
+        AudioPath()
+            : input (2, blockSize), buffer (2, blockSize)
+        {
+            processor.setRateAndBufferSizeDetails (rate, blockSize);
+            *processor.driveParameter = 0.5f;
 
-        juce::AudioBuffer<Sample> input (2, blockSize), buffer (2, blockSize);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                input.setSample (ch, i, (Sample) (0.5 * std::sin (2.0 * 3.141592653589793 * 40.0 * i / rate)));
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    input.setSample (ch, i, (Sample) (0.5 * std::sin (2.0 * 3.141592653589793 * 40.0 * i / rate)));
+        }
 
-        juce::MidiBuffer midi;
-
-        for (auto _ : state)
+        void processBlock()
         {
             buffer.makeCopyOf (input, true);
             processor.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
+        VellomaricAudioProcessor processor;
+        juce::AudioBuffer<Sample> input, buffer;
+        juce::MidiBuffer midi;
+    };
+
+    template <typename Sample>
+    void processBlock (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        AudioPath<Sample> path;
+
+        for (auto _ : state)
+            path.processBlock();
+
         reportPerFrame (state);
     }
 
-    /** The per-frame math alone, on the same data, with nothing else around it. */
-    void mathFloor (benchmark::State& state)
+    /** The per-frame math alone, on the same data, with nothing else around it: calls body with
+        a callable that works through one block of it. */
+    template <typename Body>
+    void withFloorMath (Body&& body)
     {
         std::vector<double> left (blockSize), right (blockSize);
         for (int i = 0; i < blockSize; ++i)
@@ -74,7 +95,7 @@ namespace
             return y;
         };
 
-        for (auto _ : state)
+        const auto processBlock = [&]
         {
             for (int i = 0; i < blockSize; ++i)
             {
@@ -86,14 +107,70 @@ namespace
                 const auto g = std::exp (lvl * 0.05);
                 benchmark::DoNotOptimize (biquad (2, l) + biquad (3, r) + g);
             }
-        }
+        };
+
+        body (processBlock);
+    }
+
+    void mathFloor (benchmark::State& state)
+    {
+        withFloorMath ([&] (auto& processBlock)
+        {
+            for (auto _ : state)
+                processBlock();
+        });
 
         reportPerFrame (state);
+    }
+
+    /** Times a block of each in turn and reports the median of b's time over a's, each b
+        measured against the mean of the a before and after it. */
+    template <typename A, typename B>
+    void reportSideBySide (benchmark::State& state, A&& a, B&& b)
+    {
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> ratios;
+        auto before = Clock::now();
+        a();
+        auto aTime = Clock::now() - before;
+
+        for (auto _ : state)
+        {
+            const auto t0 = Clock::now();
+            b();
+            const auto t1 = Clock::now();
+            a();
+            const auto t2 = Clock::now();
+
+            const auto aMean = 0.5 * std::chrono::duration<double> (aTime + (t2 - t1)).count();
+            ratios.push_back (std::chrono::duration<double> (t1 - t0).count() / aMean);
+            aTime = t2 - t1;
+        }
+
+        std::sort (ratios.begin(), ratios.end());
+        state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    }
+
+    void sideBySide64 (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        AudioPath<double> path;
+        withFloorMath ([&] (auto& floorBlock) { reportSideBySide (state, floorBlock, [&] { path.processBlock(); }); });
+    }
+
+    void sideBySide32 (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        AudioPath<double> path64;
+        AudioPath<float> path32;
+        reportSideBySide (state, [&] { path64.processBlock(); }, [&] { path32.processBlock(); });
     }
 }
 
 BENCHMARK (mathFloor);
 BENCHMARK (processBlock<double>)->Name ("processBlock/64-bit");
 BENCHMARK (processBlock<float>)->Name ("processBlock/32-bit");
+BENCHMARK (sideBySide64)->Name ("SideBySide/64-bit-over-floor")->MinTime (2.0);
+BENCHMARK (sideBySide32)->Name ("SideBySide/32-bit-over-64-bit")->MinTime (2.0);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 /**
     The sub-bass generator, one sample at a time in 64-bit floating point.
@@ -60,20 +62,23 @@ struct SubSynthEngine
     void processBlock (double* left, double* right, int numSamples, double sampleRate,
                        int keyIndex, bool mono, ReadLevelAndDrive&& readLevelAndDrive) noexcept
     {
-        for (int start = 0; start < numSamples; start += runLength)
-        {
-            const auto length = std::min (runLength, numSamples - start);
-            std::array<double, runLength> levels, drives;
+        using Reader = std::remove_reference_t<ReadLevelAndDrive>;
 
-            for (int i = 0; i < length; ++i)
-            {
-                const auto [level, drive] = readLevelAndDrive();
-                levels[(size_t) i] = level;
-                drives[(size_t) i] = drive;
-            }
+        // Called once per run of samples, in order, so the block form itself needs no template.
+        const LevelAndDriveSource source { const_cast<void*> (static_cast<const void*> (std::addressof (readLevelAndDrive))),
+                                           [] (void* context, double* levels, double* drives, int count) noexcept
+                                           {
+                                               auto& read = *static_cast<Reader*> (context);
 
-            processRun (left + start, right + start, length, levels.data(), drives.data(), sampleRate, keyIndex, mono);
-        }
+                                               for (int i = 0; i < count; ++i)
+                                               {
+                                                   const auto [level, drive] = read();
+                                                   levels[i] = level;
+                                                   drives[i] = drive;
+                                               }
+                                           } };
+
+        processRuns (left, right, numSamples, sampleRate, keyIndex, mono, source);
     }
 
     /** The soft clipper: (k + 1) v / (k |v| + 1) with k = 5 x drive; drive 0 passes v unchanged. */
@@ -109,11 +114,17 @@ private:
     // the run, so the processor overlaps the library calls of neighbouring samples instead of
     // waiting on each sample's chain of sine, logarithms and exponential in turn. A long run
     // spreads each pass's setup (the filters' coefficients and states into registers) over
-    // many samples, while the run's scratch arrays (about 10 KB) still stay in the first-level cache.
+    // many samples, while the run's scratch arrays (about 12 KB) still stay in the first-level cache.
     static constexpr int runLength = 128;
 
-    void processRun (double* left, double* right, int numSamples, const double* levels, const double* drives,
-                     double sampleRate, int keyIndex, bool mono) noexcept;
+    struct LevelAndDriveSource
+    {
+        void* context;
+        void (*read) (void* context, double* levels, double* drives, int count) noexcept;
+    };
+
+    void processRuns (double* left, double* right, int numSamples, double sampleRate,
+                      int keyIndex, bool mono, const LevelAndDriveSource& source) noexcept;
 
     // What each filter's coefficients were last designed for (not-a-number until then).
     std::array<double, numFilterSlots> designedFrequency, designedQ, designedRate;

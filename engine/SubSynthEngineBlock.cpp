@@ -143,6 +143,52 @@ namespace
         const Pair b0, b1, b2, a1, a2;
         Pair x1, x2, y1, y2;
     };
+    /** Marks each of four lanes whose value flushValue would change, and zero: the high halves
+        of a and b, shifted past the sign and offset as in flushValue, are then above 0x7fbfffff
+        as signed integers. Zero is marked too, where flushValue only changes -0, because one
+        comparison of the high halves cannot tell a zero from a subnormal. */
+    __m128i unusualValues (Pair a, Pair b) noexcept
+    {
+        const auto high = _mm_castps_si128 (_mm_shuffle_ps (_mm_castpd_ps (a), _mm_castpd_ps (b), _MM_SHUFFLE (3, 1, 3, 1)));
+        const auto offset = _mm_add_epi32 (_mm_slli_epi32 (high, 1), _mm_set1_epi32 (0x7fe00000));
+        return _mm_cmpgt_epi32 (offset, _mm_set1_epi32 (0x7fbfffff));
+    }
+
+    bool anyMarked (__m128i marks) noexcept
+    {
+        return _mm_movemask_epi8 (marks) != 0;
+    }
+
+    /** Marks each of four lanes as unusualValues does, except positive zero, which flushValue
+        and finiteOrZero give back unchanged. */
+    __m128i unusualNonZeroValues (Pair a, Pair b) noexcept
+    {
+        const auto isZero = [] (Pair p)
+        {
+            const auto halves = _mm_cmpeq_epi32 (_mm_castpd_si128 (p), _mm_setzero_si128());
+            return _mm_and_si128 (halves, _mm_shuffle_epi32 (halves, _MM_SHUFFLE (2, 3, 0, 1)));
+        };
+
+        const auto zeros = _mm_castps_si128 (_mm_shuffle_ps (_mm_castsi128_ps (isZero (a)), _mm_castsi128_ps (isZero (b)),
+                                                             _MM_SHUFFLE (3, 1, 3, 1)));
+        return _mm_andnot_si128 (zeros, unusualValues (a, b));
+    }
+
+    /** True when every sample of both channels is a normal number or positive zero, which
+        flushValue and finiteOrZero give back unchanged. */
+    bool allUnchangedByFlushing (const double* left, const double* right, size_t n) noexcept
+    {
+        auto marks = _mm_setzero_si128();
+        size_t i = 0;
+
+        for (; i + 2 <= n; i += 2)
+            marks = _mm_or_si128 (marks, unusualNonZeroValues (_mm_loadu_pd (left + i), _mm_loadu_pd (right + i)));
+
+        if (i < n)
+            marks = _mm_or_si128 (marks, unusualNonZeroValues (makePair (left[i], right[i]), makePair (left[i], right[i])));
+
+        return ! anyMarked (marks);
+    }
    #else
     /** Without a two-lane register type the pair is two scalars, stepped one after the other. */
     struct Pair { double left, right; };
@@ -180,170 +226,376 @@ namespace
         return { a.left - b.left, a.right - b.right };
        #endif
     }
+
+    /** Where a run's filters put their results: the detector's low band, the dry filters' outputs. */
+    struct FilterOutputs
+    {
+        double* lowBands;
+        double* dryL;
+        double* dryR;
+    };
+
+    /** The two filter slots of the one channel in mono, stepped sample by sample. */
+    struct MonoFilters
+    {
+        MonoFilters (SubSynthEngine& e, const double* in, FilterOutputs out) noexcept
+            : detector (e, SubSynthEngine::detectorSlot, 0), dry (e, SubSynthEngine::drySlot, 0), input (in), outputs (out)
+        {
+        }
+
+        void step (size_t i) noexcept
+        {
+            const auto in = input[i];
+            outputs.lowBands[i] = std::abs (subsynth::finiteOrZero (in) - detector.step (in));
+            outputs.dryL[i] = dry.step (in);
+        }
+
+        bool finish() noexcept
+        {
+            detector.store();
+            dry.store();
+            return true;
+        }
+
+        RunFilter detector, dry;
+        const double* input;
+        FilterOutputs outputs;
+    };
+
+    /** Both filter slots of both channels, stepped sample by sample. */
+    struct StereoFilters
+    {
+        StereoFilters (SubSynthEngine& e, const double* l, const double* r, FilterOutputs out) noexcept
+            : detectors (e, SubSynthEngine::detectorSlot), dry (e, SubSynthEngine::drySlot), left (l), right (r), outputs (out)
+        {
+        }
+
+        void step (size_t i) noexcept
+        {
+            const auto in = makePair (left[i], right[i]);
+            const auto d = magnitudeOf (difference (finiteOrZero (in), detectors.step (in)));
+            outputs.lowBands[i] = std::max (leftOf (d), rightOf (d));
+
+            const auto h = dry.step (in);
+            outputs.dryL[i] = leftOf (h);
+            outputs.dryR[i] = rightOf (h);
+        }
+
+        bool finish() noexcept
+        {
+            detectors.store();
+            dry.store();
+            return true;
+        }
+
+        RunFilterPair detectors, dry;
+        const double* left;
+        const double* right;
+        FilterOutputs outputs;
+    };
+
+   #if VELLOMARIC_FILTER_PAIRS
+    /** Both filter slots of both channels for a run whose inputs flushing leaves unchanged,
+        stepped without flushing. While no filter output needs flushing either, this computes
+        exactly what StereoFilters does, without the flushes on the filters' chains. Every output
+        is checked, and finish() tells whether one was zero, subnormal, infinite or not-a-number:
+        then it leaves the engine's states as they were, for StereoFilters to take the run again.
+        Both filters of a channel see the same inputs, so they share them. */
+    struct UnflushedStereoFilters
+    {
+        UnflushedStereoFilters (SubSynthEngine& e, const double* l, const double* r, FilterOutputs out) noexcept
+            : detectors (e, SubSynthEngine::detectorSlot), dry (e, SubSynthEngine::drySlot), left (l), right (r), outputs (out),
+              x1 (detectors.x1), x2 (detectors.x2), d1 (detectors.y1), d2 (detectors.y2), h1 (dry.y1), h2 (dry.y2),
+              marks (_mm_setzero_si128())
+        {
+        }
+
+        void step (size_t i) noexcept
+        {
+            const auto x = makePair (left[i], right[i]);
+
+            const auto d = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (x, detectors.b0), _mm_mul_pd (x1, detectors.b1)),
+                                                               _mm_mul_pd (detectors.b2, x2)),
+                                                   _mm_mul_pd (d1, detectors.a1)),
+                                       _mm_mul_pd (detectors.a2, d2));
+
+            const auto h = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (x, dry.b0), _mm_mul_pd (x1, dry.b1)),
+                                                               _mm_mul_pd (dry.b2, x2)),
+                                                   _mm_mul_pd (h1, dry.a1)),
+                                       _mm_mul_pd (dry.a2, h2));
+
+            marks = _mm_or_si128 (marks, unusualValues (d, h));
+
+            x2 = x1;
+            x1 = x;
+            d2 = d1;
+            d1 = d;
+            h2 = h1;
+            h1 = h;
+
+            const auto lowBand = magnitudeOf (_mm_sub_pd (x, d));
+            outputs.lowBands[i] = std::max (leftOf (lowBand), rightOf (lowBand));
+            _mm_storel_pd (outputs.dryL + i, h);
+            _mm_storeh_pd (outputs.dryR + i, h);
+        }
+
+        bool finish() noexcept
+        {
+            if (anyMarked (marks))
+                return false;
+
+            detectors.x1 = dry.x1 = x1;
+            detectors.x2 = dry.x2 = x2;
+            detectors.y1 = d1;
+            detectors.y2 = d2;
+            dry.y1 = h1;
+            dry.y2 = h2;
+            detectors.store();
+            dry.store();
+            return true;
+        }
+
+        RunFilterPair detectors, dry;
+        const double* left;
+        const double* right;
+        FilterOutputs outputs;
+        Pair x1, x2, d1, d2, h1, h2;
+        __m128i marks;
+    };
+   #endif
+
+    /** The limiter's gain computer and peak-holding detector, stepped sample by sample. The stored
+        levels are flushed once here; every later value of them is flushed as it is made, so
+        processSample's flushing of the stored levels before each use changes nothing within a run. */
+    struct Limiter
+    {
+        Limiter (SubSynthEngine& e, const double* xDb, const double* thresholds, double* gains) noexcept
+            : engine (e), levelsDb (xDb), thresholdsDb (thresholds), gainsDb (gains),
+              attack (e.limiterAttackCoeff), release (e.limiterReleaseCoeff),
+              peakDb (SubSynthEngine::flushValue (e.limiterPeakDb)), gainDb (SubSynthEngine::flushValue (e.limiterGainDb))
+        {
+        }
+
+        void step (size_t i) noexcept
+        {
+            const auto xDb = levelsDb[i];
+            const auto thresholdDb = thresholdsDb[i];
+            const auto gDb = 2.0 * (xDb - thresholdDb) < -0.1 ? xDb
+                                                               : SubSynthEngine::flushValue (thresholdDb + (xDb - thresholdDb) / limiterRatio);
+            const auto reduction = xDb - gDb;
+            const auto peak = std::max (reduction, (1.0 - release) * reduction + release * peakDb);
+            gainDb = SubSynthEngine::flushValue ((1.0 - attack) * peak + attack * gainDb);
+            peakDb = SubSynthEngine::flushValue (peak);
+            gainsDb[i] = gainDb;
+        }
+
+        void finish() const noexcept
+        {
+            engine.limiterPeakDb = peakDb;
+            engine.limiterGainDb = gainDb;
+        }
+
+        SubSynthEngine& engine;
+        const double* levelsDb;
+        const double* thresholdsDb;
+        double* gainsDb;
+        const double attack, release;
+        double peakDb, gainDb;
+    };
+
+    /** Steps a for na samples and b for nb, side by side, so that the two recurrences' chains
+        of dependent steps overlap. */
+    template <typename A, typename B>
+    void stepSideBySide (A& a, size_t na, B& b, size_t nb) noexcept
+    {
+        const auto both = std::min (na, nb);
+        size_t i = 0;
+
+        for (; i < both; ++i)
+        {
+            a.step (i);
+            b.step (i);
+        }
+
+        for (; i < na; ++i)
+            a.step (i);
+
+        for (; i < nb; ++i)
+            b.step (i);
+    }
+
+    struct NoLimiter
+    {
+        void step (size_t) noexcept {}
+        void finish() const noexcept {}
+    };
 }
 
-void SubSynthEngine::processRun (double* left, double* right, int numSamples, const double* levels, const double* drives,
-                                 double sampleRate, int keyIndex, bool mono) noexcept
+void SubSynthEngine::processRuns (double* left, double* right, int numSamples, double sampleRate,
+                                  int keyIndex, bool mono, const LevelAndDriveSource& source) noexcept
 {
     if (numSamples <= 0)
         return;
 
     // Every value below is computed by the operations processSample uses, in its order; only
     // the order in which independent values are worked out differs. Each stage makes one pass
-    // over the run, so the processor overlaps the library calls of neighbouring samples, and
-    // the state lives in locals for the run, where the outputs written through left and right
-    // cannot alias it.
-    std::array<double, runLength> envelopes, tones, thresholdsDb, limiterInputs, levelsDb, reductionsDb, dryL, dryR;
+    // over a run, so the processor overlaps the library calls of neighbouring samples, and the
+    // state lives in locals for the run, where the outputs written through left and right
+    // cannot alias it. The filters and the limiter are short recurrences without calls, each
+    // bound by its own chain of dependent steps: the filters of the next run are stepped beside
+    // the limiter of this one, so that both chains proceed together.
+    constexpr auto maxRun = static_cast<size_t> (runLength);
+    std::array<double, maxRun> levels, drives, envelopes, tones, thresholdsDb, limiterInputs, levelsDb, gainsDb;
+    std::array<std::array<double, maxRun>, 2> dryL, dryR;
 
-    const auto n = static_cast<size_t> (numSamples);
     const auto f0 = fundamentalForKey (keyIndex);
 
     updateEnvelopeCoefficients (sampleRate);
     updateLimiterCoefficients (sampleRate);
 
-    // Filters; the detector's low band waits in envelopes for the envelope follower.
-    if (mono)
+    const auto runSize = [numSamples] (int start)
     {
-        RunFilter detector (*this, detectorSlot, 0), dry (*this, drySlot, 0);
+        return start < numSamples ? static_cast<size_t> (std::min (runLength, numSamples - start)) : size_t { 0 };
+    };
 
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto in = left[i];
-            envelopes[i] = std::abs (finiteOrZero (in) - detector.step (in));
-            dryL[i] = dry.step (in);
-        }
-
-        detector.store();
-        dry.store();
-    }
-    else
+    // Filters of the run from start into the given dry buffer, their low band into envelopes,
+    // beside the limiter's steps of the run before.
+    const auto filterBeside = [&] (int start, int buffer, auto& limiter, size_t limiterSteps)
     {
-        RunFilterPair detectors (*this, detectorSlot), dry (*this, drySlot);
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto in = makePair (left[i], right[i]);
-            const auto d = magnitudeOf (difference (finiteOrZero (in), detectors.step (in)));
-            envelopes[i] = std::max (leftOf (d), rightOf (d));
-
-            const auto h = dry.step (in);
-            dryL[i] = leftOf (h);
-            dryR[i] = rightOf (h);
-        }
-
-        detectors.store();
-        dry.store();
-    }
-
-    // Envelope, oscillator counter and sine: the envelope's short recurrence runs while the
-    // sines of its neighbours are worked out.
-    {
-        const auto period = static_cast<int32_t> (sampleRate / f0);
-        const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
-        const auto attack = attackCoeff;
-        const auto release = releaseCoeff;
-        auto env = envelope;
-        auto counter = sampleCounter;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto lowBand = envelopes[i];
-            env = lowBand > env ? lowBand + (env - lowBand) * attack
-                                : lowBand + (env - lowBand) * release;
-            envelopes[i] = env;
-
-            if (env < silenceThreshold)
-            {
-                counter = 0;
-                tones[i] = 0.0;
-            }
-            else
-            {
-                const auto phase = counter;
-                counter = counter + 1 > period ? 0 : counter + 1;
-                tones[i] = std::sin (phaseStep * phase);
-            }
-        }
-
-        envelope = env;
-        sampleCounter = counter;
-        meterValue = static_cast<float> (envelope);
-
-        if (meterValue > 1.0f)
-            meterValue = 1.0f;
-    }
-
-    // Threshold, with the low-pass and the soft clipper: the low-pass is a long chain of
-    // dependent steps, which runs while the logarithms of its neighbours are worked out.
-    {
-        const auto f = 576.0 / sampleRate;
-        const auto fb = lowPassResonance / (1.0 - f) + lowPassResonance;
-        auto stage1 = lowPassStage1;
-        auto stage2 = lowPassStage2;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            thresholdsDb[i] = 20.0 * std::log10 (envelopes[i] + 0.0001);
-
-            const auto u = envelopes[i] * tones[i];
-            stage1 = ((u - stage1) + fb * (stage1 - stage2)) * f + stage1 + denormalOffset;
-            stage2 = (stage1 - stage2) * f + stage2;
-            limiterInputs[i] = flushValue (softClip (stage2, drives[i]));
-        }
-
-        lowPassStage1 = stage1;
-        lowPassStage2 = stage2;
-    }
-
-    // Limiter input level.
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto x = limiterInputs[i];
-        levelsDb[i] = flushValue (x == 0.0 ? silenceDb : 20.0 * std::log10 (std::abs (x)));
-    }
-
-    // Gain computer and peak-holding detector. The stored levels are flushed once here; every
-    // later value of them is flushed as it is made, so processSample's flushing of the stored
-    // levels before each use changes nothing within the run.
-    {
-        const auto attack = limiterAttackCoeff;
-        const auto release = limiterReleaseCoeff;
-        auto peakDb = flushValue (limiterPeakDb);
-        auto gainDb = flushValue (limiterGainDb);
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto xDb = levelsDb[i];
-            const auto thresholdDb = thresholdsDb[i];
-            const auto gDb = 2.0 * (xDb - thresholdDb) < -0.1 ? xDb
-                                                               : flushValue (thresholdDb + (xDb - thresholdDb) / limiterRatio);
-            const auto reduction = xDb - gDb;
-            const auto peak = std::max (reduction, (1.0 - release) * reduction + release * peakDb);
-            gainDb = flushValue ((1.0 - attack) * peak + attack * gainDb);
-            peakDb = flushValue (peak);
-            reductionsDb[i] = gainDb;
-        }
-
-        limiterPeakDb = peakDb;
-        limiterGainDb = gainDb;
-    }
-
-    // Gain and output.
-    const auto ln10 = std::log (10.0);
-
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto gain = std::exp (ln10 * (-reductionsDb[i] / 20.0));
-        const auto sub = ((gain * limiterInputs[i]) * 2.0) * levels[i];
+        const auto n = runSize (start);
+        const FilterOutputs outputs { envelopes.data(), dryL[(size_t) buffer].data(), dryR[(size_t) buffer].data() };
 
         if (mono)
         {
-            left[i] = sub + dryL[i];
+            MonoFilters filters (*this, left + start, outputs);
+            stepSideBySide (filters, n, limiter, limiterSteps);
+            filters.finish();
+            return;
         }
-        else
+
+       #if VELLOMARIC_FILTER_PAIRS
+        if (allUnchangedByFlushing (left + start, right + start, n))
         {
-            left[i] = dryL[i] + sub;
-            right[i] = sub + dryR[i];
+            UnflushedStereoFilters filters (*this, left + start, right + start, outputs);
+            stepSideBySide (filters, n, limiter, limiterSteps);
+
+            if (filters.finish())
+                return;
+
+            limiterSteps = 0;
+        }
+       #endif
+
+        StereoFilters filters (*this, left + start, right + start, outputs);
+        stepSideBySide (filters, n, limiter, limiterSteps);
+        filters.finish();
+    };
+
+    {
+        NoLimiter none;
+        filterBeside (0, 0, none, 0);
+    }
+
+    for (int start = 0, buffer = 0; start < numSamples; start += runLength, buffer ^= 1)
+    {
+        const auto n = runSize (start);
+        source.read (source.context, levels.data(), drives.data(), static_cast<int> (n));
+
+        // Envelope, oscillator counter and sine: the envelope's short recurrence runs while the
+        // sines of its neighbours are worked out.
+        {
+            const auto period = static_cast<int32_t> (sampleRate / f0);
+            const auto phaseStep = (1.0 / sampleRate) * (f0 * twoPi);
+            const auto attack = attackCoeff;
+            const auto release = releaseCoeff;
+            auto env = envelope;
+            auto counter = sampleCounter;
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto lowBand = envelopes[i];
+                env = lowBand > env ? lowBand + (env - lowBand) * attack
+                                    : lowBand + (env - lowBand) * release;
+                envelopes[i] = env;
+
+                if (env < silenceThreshold)
+                {
+                    counter = 0;
+                    tones[i] = 0.0;
+                }
+                else
+                {
+                    const auto phase = counter;
+                    counter = counter + 1 > period ? 0 : counter + 1;
+                    tones[i] = std::sin (phaseStep * phase);
+                }
+            }
+
+            envelope = env;
+            sampleCounter = counter;
+            meterValue = static_cast<float> (envelope);
+
+            if (meterValue > 1.0f)
+                meterValue = 1.0f;
+        }
+
+        // Threshold, with the low-pass and the soft clipper: the low-pass is a long chain of
+        // dependent steps, which runs while the logarithms of its neighbours are worked out.
+        {
+            const auto f = 576.0 / sampleRate;
+            const auto fb = lowPassResonance / (1.0 - f) + lowPassResonance;
+            auto stage1 = lowPassStage1;
+            auto stage2 = lowPassStage2;
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                thresholdsDb[i] = 20.0 * std::log10 (envelopes[i] + 0.0001);
+
+                const auto u = envelopes[i] * tones[i];
+                stage1 = ((u - stage1) + fb * (stage1 - stage2)) * f + stage1 + denormalOffset;
+                stage2 = (stage1 - stage2) * f + stage2;
+                limiterInputs[i] = flushValue (softClip (stage2, drives[i]));
+            }
+
+            lowPassStage1 = stage1;
+            lowPassStage2 = stage2;
+        }
+
+        // Limiter input level.
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto x = limiterInputs[i];
+            levelsDb[i] = flushValue (x == 0.0 ? silenceDb : 20.0 * std::log10 (std::abs (x)));
+        }
+
+        // The limiter, beside the next run's filters.
+        {
+            Limiter limiter (*this, levelsDb.data(), thresholdsDb.data(), gainsDb.data());
+            filterBeside (start + runLength, buffer ^ 1, limiter, n);
+            limiter.finish();
+        }
+
+        // Gain and output.
+        const auto ln10 = std::log (10.0);
+        const auto* dl = dryL[(size_t) buffer].data();
+        const auto* dr = dryR[(size_t) buffer].data();
+        auto* l = left + start;
+        auto* r = right + start;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto gain = std::exp (ln10 * (-gainsDb[i] / 20.0));
+            const auto sub = ((gain * limiterInputs[i]) * 2.0) * levels[i];
+
+            if (mono)
+            {
+                l[i] = sub + dl[i];
+            }
+            else
+            {
+                l[i] = dl[i] + sub;
+                r[i] = sub + dr[i];
+            }
         }
     }
 }

@@ -200,6 +200,69 @@ TEST (SubSynthEngineBlock, EqualsProcessSampleBitForBit)
     }
 }
 
+TEST (SubSynthEngineBlock, SignalsAtTheEdgesOfTheNumberRangeStayExact)
+{
+    // The filters' values are flushed to zero when they leave the normal numbers. Here they do so
+    // all the time: tiny signals whose filter outputs fall into the subnormal range, with
+    // subnormal and negative-zero samples among them, zeros after a tiny tail, and huge signals
+    // whose filter outputs overflow.
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    constexpr auto tiny = 1.0e-305;
+
+    std::vector<double> left, right;
+
+    for (int i = 0; i < 6 * 512; ++i)
+    {
+        const auto section = i / 512;
+        double l = 0.0, r = 0.0;
+
+        switch (section)
+        {
+            case 0:  l = tiny * noise (random); r = tiny * noise (random); break;
+            case 1:  l = (i % 3 == 0) ? -1.0e-310 : tiny * noise (random); r = (i % 5 == 0) ? -0.0 : tiny; break;
+            case 2:  l = (i < 1100) ? tiny * noise (random) : 0.0; r = 0.0; break;
+            case 3:  l = -0.0; r = (i % 2 == 0) ? -0.0 : std::numeric_limits<double>::denorm_min(); break;
+            case 4:  l = 1.0e308 * noise (random); r = std::numeric_limits<double>::max(); break;
+            default: l = 0.5 * noise (random); r = (i % 64 == 0) ? 1.0e-310 : 0.25 * noise (random); break;
+        }
+
+        left.push_back (l);
+        right.push_back (r);
+    }
+
+    for (const auto mono : { false, true })
+    {
+        SubSynthEngine blockEngine, sampleEngine;
+        auto l = left, r = mono ? left : right;
+        auto el = l, er = r;
+
+        for (auto* engine : { &blockEngine, &sampleEngine })
+        {
+            engine->setHighPass (48000.0, mono, SubSynthEngine::detectorSlot, 100.0);
+            engine->setHighPass (48000.0, mono, SubSynthEngine::drySlot, 10.0);
+        }
+
+        for (size_t start = 0; start < l.size(); start += 512)
+        {
+            blockEngine.processBlock (l.data() + start, mono ? l.data() + start : r.data() + start, 512, 48000.0, 9, mono,
+                                      [] { return std::pair { 0.5, 0.5 }; });
+
+            for (size_t i = start; i < start + 512; ++i)
+                sampleEngine.processSample (el[i], mono ? el[i] : er[i], el.data() + i, mono ? el.data() + i : er.data() + i,
+                                            48000.0, 0.5, 0.5, 9, mono);
+
+            for (size_t i = start; i < start + 512; ++i)
+            {
+                ASSERT_EQ (bitsOf (l[i]), bitsOf (el[i])) << (mono ? "mono" : "stereo") << ", left sample " << i;
+                ASSERT_EQ (bitsOf (r[i]), bitsOf (er[i])) << (mono ? "mono" : "stereo") << ", right sample " << i;
+            }
+
+            ASSERT_TRUE (sameState (blockEngine, sampleEngine)) << (mono ? "mono" : "stereo") << ", block at " << start;
+        }
+    }
+}
+
 namespace
 {
     /** The audio path in its per-sample form, on an engine of its own, after the processor has
