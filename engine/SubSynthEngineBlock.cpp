@@ -143,6 +143,7 @@ namespace
         const Pair b0, b1, b2, a1, a2;
         Pair x1, x2, y1, y2;
     };
+
     /** Marks each of four lanes whose value flushValue would change, and zero: the high halves
         of a and b, shifted past the sign and offset as in flushValue, are then above 0x7fbfffff
         as signed integers. Zero is marked too, where flushValue only changes -0, because one
@@ -197,7 +198,7 @@ namespace
     double leftOf (Pair p) noexcept                      { return p.left; }
     double rightOf (Pair p) noexcept                     { return p.right; }
     Pair magnitudeOf (Pair p) noexcept                   { return { std::abs (p.left), std::abs (p.right) }; }
-    Pair finiteOrZero (Pair p) noexcept                  { return { finiteOrZero (p.left), finiteOrZero (p.right) }; }
+    Pair finiteOrZero (Pair p) noexcept                  { return { subsynth::finiteOrZero (p.left), subsynth::finiteOrZero (p.right) }; }
 
     struct RunFilterPair
     {
