@@ -114,17 +114,22 @@ namespace
         Pair step (Pair input) noexcept
         {
             const auto x = flushValue (input);
-            auto y = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (x, b0), _mm_mul_pd (x1, b1)),
-                                                         _mm_mul_pd (b2, x2)),
-                                             _mm_mul_pd (y1, a1)),
-                                 _mm_mul_pd (a2, y2));
-            y = flushValue (y);
+            const auto y = flushValue (output (x, x1, x2, y1, y2));
 
             x2 = x1;
             y2 = y1;
             x1 = x;
             y1 = y;
             return y;
+        }
+
+        /** The biquad's output for input x after the inputs x1, x2 and outputs y1, y2, unflushed. */
+        Pair output (Pair x, Pair xPrevious, Pair xBefore, Pair yPrevious, Pair yBefore) const noexcept
+        {
+            return _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (x, b0), _mm_mul_pd (xPrevious, b1)),
+                                                       _mm_mul_pd (b2, xBefore)),
+                                           _mm_mul_pd (yPrevious, a1)),
+                               _mm_mul_pd (a2, yBefore));
         }
 
         Pair load (const std::array<double, SubSynthEngine::numFilterSlots>& values) const noexcept
@@ -315,15 +320,8 @@ namespace
         {
             const auto x = makePair (left[i], right[i]);
 
-            const auto d = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (x, detectors.b0), _mm_mul_pd (x1, detectors.b1)),
-                                                               _mm_mul_pd (detectors.b2, x2)),
-                                                   _mm_mul_pd (d1, detectors.a1)),
-                                       _mm_mul_pd (detectors.a2, d2));
-
-            const auto h = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (x, dry.b0), _mm_mul_pd (x1, dry.b1)),
-                                                               _mm_mul_pd (dry.b2, x2)),
-                                                   _mm_mul_pd (h1, dry.a1)),
-                                       _mm_mul_pd (dry.a2, h2));
+            const auto d = detectors.output (x, x1, x2, d1, d2);
+            const auto h = dry.output (x, x1, x2, h1, h2);
 
             marks = _mm_or_si128 (marks, unusualValues (d, h));
 
