@@ -256,11 +256,10 @@ namespace
             outputs.dryL[i] = dry.step (in);
         }
 
-        bool finish() noexcept
+        void finish() noexcept
         {
             detector.store();
             dry.store();
-            return true;
         }
 
         RunFilter detector, dry;
@@ -287,11 +286,10 @@ namespace
             outputs.dryR[i] = rightOf (h);
         }
 
-        bool finish() noexcept
+        void finish() noexcept
         {
             detectors.store();
             dry.store();
-            return true;
         }
 
         RunFilterPair detectors, dry;
@@ -423,10 +421,10 @@ namespace
             b.step (i);
     }
 
-    struct NoLimiter
+    /** Stands in for a recurrence with nothing to step. */
+    struct Idle
     {
         void step (size_t) noexcept {}
-        void finish() const noexcept {}
     };
 }
 
@@ -464,6 +462,14 @@ void SubSynthEngine::processRuns (double* left, double* right, int numSamples, d
         const auto n = runSize (start);
         const FilterOutputs outputs { envelopes.data(), dryL[(size_t) buffer].data(), dryR[(size_t) buffer].data() };
 
+        // After the last run the limiter steps alone, and no pointer is formed past the block.
+        if (n == 0)
+        {
+            Idle none;
+            stepSideBySide (none, 0, limiter, limiterSteps);
+            return;
+        }
+
         if (mono)
         {
             MonoFilters filters (*this, left + start, outputs);
@@ -491,7 +497,7 @@ void SubSynthEngine::processRuns (double* left, double* right, int numSamples, d
     };
 
     {
-        NoLimiter none;
+        Idle none;
         filterBeside (0, 0, none, 0);
     }
 
