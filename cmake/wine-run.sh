@@ -15,8 +15,9 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 
 # Wine's own traces stay off, but its errors are kept: a program that Wine fails to start
-# then says why.
-export WINEDEBUG="${WINEDEBUG:--all,err+all}"
+# then says why. Only the notices that no display driver is loaded are dropped: the tests
+# run headless on purpose.
+export WINEDEBUG="${WINEDEBUG:--all,err+all,err-winediag}"
 # No Mono and no Gecko: nothing here uses .NET or HTML, and setting up a prefix would
 # otherwise ask to download them.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"

@@ -7,7 +7,7 @@ build_dir="$(cd "$1" && pwd)"
 shift
 
 export WINEPREFIX="$build_dir/wine-prefix"
-export WINEDEBUG=-all,err+all
+export WINEDEBUG=-all,err+all,err-winediag
 unset DISPLAY WAYLAND_DISPLAY
 
 wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
