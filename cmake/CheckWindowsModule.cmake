@@ -17,7 +17,6 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${tables}")
-set(failed FALSE)
 
 foreach(import IN LISTS imports)
     string(REGEX REPLACE "DLL Name: ([^ ]+)\\.[dD][lL][lL]" "\\1" dll "${import}")
@@ -26,7 +25,6 @@ foreach(import IN LISTS imports)
 
     if(NOT dll IN_LIST windows_dlls)
         message(SEND_ERROR "${MODULE} imports ${dll}.dll, which Windows does not ship")
-        set(failed TRUE)
     endif()
 endforeach()
 

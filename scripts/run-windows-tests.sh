@@ -17,6 +17,9 @@ run="$(dirname "$0")/../cmake/wine-run.sh"
 # prefix's services are started here, detached from the test runner's output: started by a
 # test instead, they would inherit its pipes and keep CTest waiting for them to close.
 mkdir -p "$WINEPREFIX"
+# A run that was killed may have left its server behind, which would refuse a second one:
+# the prefix is the build's own, so that server and what it still runs are stopped first.
+{ "$wineserver" -k 2>/dev/null && "$wineserver" -w; } || true
 "$wineserver" -p
 trap '"$wineserver" -k' EXIT
 "$run" wineboot </dev/null >/dev/null 2>&1
