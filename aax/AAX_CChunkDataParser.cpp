@@ -400,6 +400,7 @@ bool AAX_CChunkDataParser::FetchStringEntry (const char* identifier, AAX_IString
     if (entry == nullptr || text == nullptr)
         return false;
 
-    *text = entry->mText;
+    // The caller's string may be any string: only its text-setting entry is called.
+    text->Set (entry->mText.Get());
     return true;
 }

@@ -161,6 +161,16 @@ namespace
         return parameter != nullptr ? operation (*parameter) : AAX_ERROR_INVALID_PARAMETER_ID;
     }
 
+    /** Writes a value into the host's output. */
+    template <typename Out, typename Value>
+    void Store (Out* out, const Value& value)   { *out = value; }
+
+    /** A host's string is written through its text-setting entry only: its two assignment
+        entries are overloads, which compilers order differently in the operation table, so a
+        host built with another compiler may hold them in the other order.
+    */
+    void Store (AAX_IString* out, const AAX_CString& text)   { out->Set (text.Get()); }
+
     /** Writes what read gives for the parameter into out. */
     template <typename Out, typename Read>
     AAX_Result FetchFrom (const AAX_IParameter* parameter, Out* out, Read&& read)
@@ -170,7 +180,7 @@ namespace
 
         return WithParameter (parameter, [&] (const AAX_IParameter& p)
         {
-            *out = read (p);
+            Store (out, read (p));
             return AAX_SUCCESS;
         });
     }
@@ -215,7 +225,7 @@ AAX_Result AAX_CEffectParameters::FetchMasterBypassId (AAX_IString* identifier) 
     if (identifier == nullptr)
         return AAX_ERROR_NULL_ARGUMENT;
 
-    *identifier = mParameterManager.GetParameterByID (cDefaultMasterBypassID) != nullptr ? cDefaultMasterBypassID : "";
+    identifier->Set (mParameterManager.GetParameterByID (cDefaultMasterBypassID) != nullptr ? cDefaultMasterBypassID : "");
     return AAX_SUCCESS;
 }
 
@@ -251,7 +261,7 @@ AAX_Result AAX_CEffectParameters::GetParameterName (AAX_CParamID identifier, AAX
         return AAX_ERROR_NULL_ARGUMENT;
 
     const auto* const parameter = mParameterManager.GetParameterByID (identifier);
-    *name = parameter != nullptr ? parameter->Name() : AAX_CString();
+    name->Set (parameter != nullptr ? parameter->Name().Get() : "");
     return AAX_SUCCESS;
 }
 
@@ -264,7 +274,7 @@ AAX_Result AAX_CEffectParameters::GetParameterNameOfLength (AAX_CParamID identif
 
     if (parameter == nullptr)
     {
-        *name = "";
+        name->Set ("");
         return AAX_SUCCESS;
     }
 
@@ -276,9 +286,9 @@ AAX_Result AAX_CEffectParameters::GetParameterNameOfLength (AAX_CParamID identif
     const auto chosen = LongestLineWithin (text, length, hasLines);
 
     if (! chosen.empty())
-        *name = std::string (chosen).c_str();
+        name->Set (std::string (chosen).c_str());
     else if (hasLines) // none fits: as much of the whole text as the length allows
-        *name = std::string (text.substr (0, static_cast<size_t> (std::max (length, 0)))).c_str();
+        name->Set (std::string (text.substr (0, static_cast<size_t> (std::max (length, 0)))).c_str());
 
     return AAX_SUCCESS;
 }
@@ -334,7 +344,7 @@ AAX_Result AAX_CEffectParameters::FetchParameterIdAt (int32_t index, AAX_IString
     const auto* const parameter = index >= 0 && static_cast<size_t> (index) < parameters.size()
                                     ? parameters[static_cast<size_t> (index)] : nullptr;
 
-    *identifier = parameter != nullptr ? parameter->Identifier() : "";
+    identifier->Set (parameter != nullptr ? parameter->Identifier() : "");
     return parameter != nullptr ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
 }
 
@@ -375,7 +385,7 @@ AAX_Result AAX_CEffectParameters::GetParameterStringFromValue (AAX_CParamID iden
         if (! p.TextFromNormalizedWithin (value, maxChars, &converted))
             return AAX_ERROR_INVALID_STRING_CONVERSION;
 
-        *text = converted;
+        text->Set (converted.Get());
         return AAX_SUCCESS;
     });
 }

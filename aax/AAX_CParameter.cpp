@@ -294,8 +294,9 @@ bool AAX_CParameter<float>::ReadAsText (AAX_IString* out) const
     AAX_CString text;
     const auto written = ValueText (&text);
 
+    // The caller's string may be a host's: only its text-setting entry is called.
     if (written)
-        *out = text;
+        out->Set (text.Get());
 
     return written;
 }

@@ -9,6 +9,11 @@
     texts and identifiers, and the plug-in hands the host AAX_CString objects. The host calls
     the operations by position, so their order below is a fixed contract, the destructor's
     entry first (see AAX_BoundaryDestructor.h for its Windows form).
+
+    The two assignments are overloads of one name, and compilers disagree on where overloaded
+    virtual functions go in the table (Microsoft's groups them in reverse order of declaration).
+    So the library writes into a string it did not make only through Set, and reads one only
+    through Size and Get.
 */
 class AAX_IString
 {

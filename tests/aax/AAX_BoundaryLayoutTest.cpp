@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -36,7 +37,24 @@ struct StringTable
 
 const StringTable& TableOf (const void* object)   { return **static_cast<const StringTable* const*> (object); }
 
-/** A host's string: its table first, then what the host keeps, each entry it answers logged. */
+/** A host string's table. Microsoft's compiler puts overloaded virtual functions together and
+    in reverse order of declaration, so the two assignments sit the other way round from ours.
+*/
+struct HostStringTable
+{
+    void* (*scalarDeletingDestructor) (void* self, unsigned int flags);
+    uint32_t (*size) (const void* self);
+    uint32_t (*sizeLimit) (const void* self);
+    const char* (*get) (const void* self);
+    void (*set) (void* self, const char* text);
+    void* (*assignString) (void* self, const void* other);
+    void* (*assignText) (void* self, const char* text);
+};
+
+/** A host's string: its table first, then what the host keeps, each entry it answers logged.
+    The module never calls its assignment entries, whose place depends on the compiler: each
+    fails the test and leaves the text alone.
+*/
 struct HostString
 {
     explicit HostString (std::string initialText) : text (std::move (initialText)) {}
@@ -75,26 +93,25 @@ struct HostString
         Self (self).text = text;
     }
 
-    static void* AssignText (void* self, const char* text)
+    static void* AssignString (void* self, const void*)
     {
-        Log (self, "assign text");
-        Self (self).text = text;
+        Log (self, "assign string");
+        ADD_FAILURE() << "the module called the assignment entry from a string of a host's string";
         return self;
     }
 
-    // Reads the other string through its table, whoever made it.
-    static void* AssignString (void* self, const void* other)
+    static void* AssignText (void* self, const char*)
     {
-        Log (self, "assign string");
-        Self (self).text = TableOf (other).get (other);
+        Log (self, "assign text");
+        ADD_FAILURE() << "the module called the assignment entry from text of a host's string";
         return self;
     }
 
     static void Log (const void* self, const char* entry)   { Self (self).calls.push_back (entry); }
 
-    static constexpr StringTable table { Destroy, Size, SizeLimit, Get, Set, AssignText, AssignString };
+    static constexpr HostStringTable table { Destroy, Size, SizeLimit, Get, Set, AssignString, AssignText };
 
-    const StringTable* const tablePointer = &table;
+    const HostStringTable* const tablePointer = &table;
     std::string text;
     Texts calls;
 };
@@ -138,15 +155,30 @@ TEST (AAX_BoundaryLayout, TheEffectWritesAndReadsHostStringsThroughTheirEntries)
     ASSERT_EQ (instance.Attach(), AAX_SUCCESS);
     auto& effect = *instance.effect;
 
-    HostString name ("");
-    EXPECT_EQ (effect.GetParameterName ("Level", &name.AsInterface()), AAX_SUCCESS);
-    EXPECT_EQ (name.text, "Level");
-    EXPECT_EQ (name.calls, (Texts { "assign string" }));
+    // Every operation that writes into a host's string, each through the text-setting entry.
+    struct Row { const char* operation; std::function<AAX_Result (AAX_IString*)> call; const char* text; };
 
-    HostString bypass ("");
-    EXPECT_EQ (effect.FetchMasterBypassId (&bypass.AsInterface()), AAX_SUCCESS);
-    EXPECT_EQ (bypass.text, cDefaultMasterBypassID);
-    EXPECT_EQ (bypass.calls, (Texts { "assign text" }));
+    const Row rows[] {
+        { "FetchMasterBypassId", [&] (AAX_IString* s) { return effect.FetchMasterBypassId (s); }, cDefaultMasterBypassID },
+        { "GetParameterName", [&] (AAX_IString* s) { return effect.GetParameterName ("Level", s); }, "Level" },
+        { "GetParameterNameOfLength", [&] (AAX_IString* s) { return effect.GetParameterNameOfLength ("Level", s, 3); }, "Lev" },
+        { "FetchParameterIdAt", [&] (AAX_IString* s) { return effect.FetchParameterIdAt (0, s); }, "Level" },
+        { "GetParameterStringFromValue", [&] (AAX_IString* s) { return effect.GetParameterStringFromValue ("Level", 0.25, s, 8); }, "0.250" },
+        { "FetchValueText", [&] (AAX_IString* s) { return effect.FetchValueText ("Level", s, 8); }, "0.500" },
+    };
+
+    for (const auto& row : rows)
+    {
+        HostString written ("");
+        EXPECT_EQ (row.call (&written.AsInterface()), AAX_SUCCESS) << row.operation;
+        EXPECT_EQ (written.text, row.text) << row.operation;
+        EXPECT_EQ (written.calls, (Texts { "set" })) << row.operation;
+    }
+
+    HostString read ("");
+    EXPECT_TRUE (effect.Get ("Level").AAX_CParameter<float>::ReadAsText (&read.AsInterface()));
+    EXPECT_EQ (read.text, "0.500");
+    EXPECT_EQ (read.calls, (Texts { "set" }));
 
     HostString typed ("0.250");
     double normalized = 0.0;

@@ -9,6 +9,7 @@
 #include <AAX_CChunkDataParser.h>
 #include <AAX_Errors.h>
 
+#include "HostString.h"
 #include "support/GuardedBuffer.h"
 
 namespace
@@ -144,7 +145,8 @@ TEST (AAX_CChunkDataParser, EntriesMadeByTheAddersComeBackUnchanged)
     ASSERT_EQ (read.Entries().size(), 4u);
     double cutoff = 0.0;
     int32_t steps = 0;
-    AAX_CString label ("old"), unnamed;
+    AAX_CString label ("old");
+    HostString unnamed ("old");
     EXPECT_TRUE (read.FetchDoubleEntry ("Cutoff", &cutoff));
     EXPECT_EQ (cutoff, -1.0e-300);
     EXPECT_TRUE (read.FetchInt32Entry ("Steps", &steps));
@@ -152,7 +154,7 @@ TEST (AAX_CChunkDataParser, EntriesMadeByTheAddersComeBackUnchanged)
     EXPECT_TRUE (read.FetchStringEntry ("Label", &label));
     EXPECT_TRUE (label == "");
     EXPECT_TRUE (read.FetchStringEntry (nullptr, &unnamed));
-    EXPECT_TRUE (unnamed == "a longer text of some length");
+    EXPECT_EQ (unnamed.text, "a longer text of some length");
 }
 
 // An entry of unknown type has no value on reading; written back it takes exactly the bytes

@@ -9,6 +9,7 @@
 
 #include <AAX_Exception.h>
 
+#include "HostString.h"
 #include "RecordingHostServices.h"
 #include "ScriptedEffect.h"
 
@@ -262,6 +263,43 @@ TEST (AAX_CEffectParameters, IdentifiersByIndexCoverExactlyTheRegisteredParamete
     EXPECT_EQ (count, 3);
     EXPECT_EQ (instance.effect->FindParameterIndex ("HPF", &index), AAX_SUCCESS);
     EXPECT_EQ (index, 2);
+}
+
+// Every operation that hands the host a text writes it into the host's own string, which may
+// come from another compiler than the module: only its text-setting entry is called.
+TEST (AAX_CEffectParameters, EveryTextForTheHostGoesThroughTheTextSettingEntryOfItsString)
+{
+    Instance instance;
+    instance.effect->init = [] (Effect& e)
+    {
+        e.Add ("Level", Kind::Float, 0.5f).abbreviation = AAX_CString ("Low Frequency\nLow Freq");
+        e.Add (cDefaultMasterBypassID, Kind::Bool);
+        return AAX_SUCCESS;
+    };
+    ASSERT_EQ (instance.Attach(), AAX_SUCCESS);
+    auto& e = *instance.effect;
+
+    struct Row { const char* operation; std::function<AAX_Result (AAX_IString*)> call; AAX_Result result; const char* text; };
+
+    const Row rows[] {
+        { "FetchMasterBypassId", [&] (AAX_IString* s) { return e.FetchMasterBypassId (s); }, AAX_SUCCESS, "MasterBypassID" },
+        { "GetParameterName", [&] (AAX_IString* s) { return e.GetParameterName ("Level", s); }, AAX_SUCCESS, "Level" },
+        { "GetParameterName, unknown", [&] (AAX_IString* s) { return e.GetParameterName ("nope", s); }, AAX_SUCCESS, "" },
+        { "GetParameterNameOfLength", [&] (AAX_IString* s) { return e.GetParameterNameOfLength ("Level", s, 8); }, AAX_SUCCESS, "Low Freq" },
+        { "GetParameterNameOfLength, no line fits", [&] (AAX_IString* s) { return e.GetParameterNameOfLength ("Level", s, 2); }, AAX_SUCCESS, "Lo" },
+        { "GetParameterNameOfLength, unknown", [&] (AAX_IString* s) { return e.GetParameterNameOfLength ("nope", s, 8); }, AAX_SUCCESS, "" },
+        { "FetchParameterIdAt", [&] (AAX_IString* s) { return e.FetchParameterIdAt (1, s); }, AAX_SUCCESS, "MasterBypassID" },
+        { "FetchParameterIdAt, beyond", [&] (AAX_IString* s) { return e.FetchParameterIdAt (2, s); }, AAX_ERROR_INVALID_PARAMETER_ID, "" },
+        { "GetParameterStringFromValue", [&] (AAX_IString* s) { return e.GetParameterStringFromValue ("Level", 0.25, s, 8); }, AAX_SUCCESS, "0.250" },
+        { "FetchValueText", [&] (AAX_IString* s) { return e.FetchValueText ("Level", s, 8); }, AAX_SUCCESS, "0.500" },
+    };
+
+    for (const auto& row : rows)
+    {
+        HostString text;
+        EXPECT_EQ (row.call (&text), row.result) << row.operation;
+        EXPECT_EQ (text.text, row.text) << row.operation;
+    }
 }
 
 TEST (AAX_CEffectParameters, EveryVersionOfTheInterfaceIsTheSameCountedObject)

@@ -12,6 +12,7 @@
 #include <AAX_CParameter.h>
 #include <AAX_VAutomationDelegate.h>
 
+#include "HostString.h"
 #include "RecordingHostServices.h"
 #include "support/ScriptedAaxHost.h"
 
@@ -314,9 +315,9 @@ TEST (AAX_CParameter, TheCurrentValuesTextIsWholeWhileOtherTextsAreCut)
     EXPECT_TRUE (parameter->TextFromNormalized (0.25, &text));
     EXPECT_EQ (text, "0.250");
 
-    AAX_CString read ("old");
+    HostString read ("old");
     EXPECT_TRUE (parameter->ReadAsText (&read));
-    EXPECT_EQ (read, "0.500");
+    EXPECT_EQ (read.text, "0.500");
     EXPECT_FALSE (parameter->ReadAsText (nullptr));
 
     double normalized = -1.0;
