@@ -23,7 +23,7 @@ namespace
     }
 
     /** Bytes of the value, padding included. A None entry carries no value: the reader reads
-        none for it, and the size and the written bytes must agree.
+        none for it.
     */
     size_t ValuePartSize (const ChunkDataEntry& entry) noexcept
     {
@@ -132,6 +132,13 @@ AAX_Result AAX_CChunkDataParser::GetChunkData (ChunkRecord* record) const
 
     try
     {
+        // An entry of unknown type came from a host's chunk with a tag the reader skipped
+        // without its value: written back, the entries after it would be read wrongly, so a
+        // parser holding one cannot be written and the host's record stays as it was.
+        if (std::any_of (mEntries.begin(), mEntries.end(),
+                         [] (const ChunkDataEntry& entry) { return entry.mType == ChunkValueType::None; }))
+            throw std::invalid_argument ("aborting: chunk holds an entry of unknown type");
+
         const auto total = ChunkSize();
 
         if (total < 0)

@@ -157,20 +157,32 @@ TEST (AAX_CChunkDataParser, EntriesMadeByTheAddersComeBackUnchanged)
     EXPECT_EQ (unnamed.text, "a longer text of some length");
 }
 
-// An entry of unknown type has no value on reading; written back it takes exactly the bytes
-// ChunkSize counts, so a host buffer of that size is never overrun.
-TEST (AAX_CChunkDataParser, AnEntryOfUnknownTypeTakesNoValueBytesEitherWay)
+// An entry of unknown type has no value on reading. Written back without one, the entry after
+// it would be read as a value of no known kind and lost: the write is refused instead, and
+// the host's record, sized as ChunkSize says, stays as it was.
+TEST (AAX_CChunkDataParser, AParserHoldingAnEntryOfUnknownTypeCannotBeWritten)
 {
-    AAX_CChunkDataParser parser;
-    ASSERT_EQ (Load (parser, Record (marker + int32Entry + unknownEntry)), AAX_SUCCESS);
+    const struct { const char* name; Bytes data; } rows[] {
+        { "unknown entry last",  marker + int32Entry + unknownEntry },
+        { "unknown entry first", marker + unknownEntry + doubleEntry },
+        { "unknown entry alone", marker + unknownEntry }
+    };
 
-    ASSERT_EQ (parser.Entries().size(), 2u);
-    EXPECT_EQ (parser.Entries()[1].mType, ChunkValueType::None);
-    EXPECT_TRUE (parser.Entries()[1].mIdentifier == "Odd");
+    for (const auto& row : rows)
+    {
+        AAX_CChunkDataParser parser;
+        ASSERT_EQ (Load (parser, Record (row.data)), AAX_SUCCESS) << row.name;
+        ASSERT_TRUE (std::any_of (parser.Entries().begin(), parser.Entries().end(),
+                                  [] (const ChunkDataEntry& e) { return e.mType == ChunkValueType::None && e.mIdentifier == "Odd"; }))
+            << row.name;
 
-    EXPECT_EQ (parser.ChunkSize(), 4 + 12 + 8);
-    const auto expected = marker + int32Entry + Bytes { 0, 0 } + Text ("Odd") + Bytes { 0, 0, 0 };
-    EXPECT_EQ (Written (parser), expected);
+        GuardedBuffer buffer (AAX_CChunkDataParser::RecordSize (parser.ChunkSize()));
+        std::memset (buffer.data, 0xAA, buffer.size);
+
+        EXPECT_EQ (parser.GetChunkData (buffer.As<ChunkRecord>()), AAX_CChunkDataParser::resultOverflow) << row.name;
+        EXPECT_TRUE (std::all_of (buffer.data, buffer.data + buffer.size, [] (unsigned char b) { return b == 0xAA; }))
+            << row.name;
+    }
 }
 
 TEST (AAX_CChunkDataParser, OnlyTheFirstCharacterOfATagChoosesTheType)

@@ -1,7 +1,8 @@
 // Hands arbitrary bytes to the chunk reader as a whole host record (header and data) of
 // exactly that size, then checks what a host relies on: the reader stays within the record,
 // the entries it kept are written back into a buffer of exactly ChunkSize() bytes, and read
-// again they come back the same.
+// again they come back the same. A list with an entry of unknown type is refused instead,
+// the buffer left as it was.
 
 #include <cstdlib>
 #include <cstring>
@@ -54,16 +55,25 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto chunkSize = parser.ChunkSize();
     Require (chunkSize >= 4);
 
-    std::vector<unsigned char> written (AAX_CChunkDataParser::RecordSize (chunkSize));
+    constexpr unsigned char untouched = 0xAA;
+    std::vector<unsigned char> written (AAX_CChunkDataParser::RecordSize (chunkSize), untouched);
     auto* record = reinterpret_cast<ChunkRecord*> (written.data());
+
+    for (const auto& entry : parser.Entries())
+    {
+        if (entry.mType == ChunkValueType::None)
+        {
+            Require (parser.GetChunkData (record) == AAX_CChunkDataParser::resultOverflow);
+
+            for (const auto byte : written)
+                Require (byte == untouched);
+
+            return 0;
+        }
+    }
+
     Require (parser.GetChunkData (record) == AAX_SUCCESS);
     Require (record->fSize == chunkSize);
-
-    // Entries of unknown type keep neither their tag nor a value, so only lists without them
-    // are expected to survive the round trip unchanged.
-    for (const auto& entry : parser.Entries())
-        if (entry.mType == ChunkValueType::None)
-            return 0;
 
     AAX_CChunkDataParser reread;
     Require (reread.LoadChunk (record, written.size()) == AAX_SUCCESS);
