@@ -38,20 +38,31 @@ namespace
 
     enum class Missing { Report, Skip };
 
+    /** Tells the host of indices the registry had no parameter for. */
+    void ReportMissingParameters (int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            AAX::ReportAssertion (__FILE__, __LINE__, "NULL != parameter");
+    }
+
+    AAX_IParameter* RegisteredParameterAt (const ParameterRegistry& registry, int32_t index)
+    {
+        const auto& parameters = registry.mParameters;
+        return index >= 0 && static_cast<size_t> (index) < parameters.size() ? parameters[static_cast<size_t> (index)] : nullptr;
+    }
+
     /** The parameter at index when it takes part in the chunk; null for an excluded one and
-        for an index the registry has no parameter for, which is reported when asked.
+        for an index the registry has no parameter for, which is reported to the host when asked.
     */
     AAX_IParameter* ChunkedParameterAt (const ParameterRegistry& registry, const std::set<std::string>& excluded,
                                         int32_t index, Missing missing)
     {
-        const auto& parameters = registry.mParameters;
-        auto* const parameter = index >= 0 && static_cast<size_t> (index) < parameters.size()
-                                  ? parameters[static_cast<size_t> (index)] : nullptr;
+        auto* const parameter = RegisteredParameterAt (registry, index);
 
         if (parameter == nullptr)
         {
             if (missing == Missing::Report)
-                AAX::ReportAssertion (__FILE__, __LINE__, "NULL != parameter");
+                ReportMissingParameters (1);
 
             return nullptr;
         }
@@ -154,23 +165,35 @@ void AAX_CEffectParameters::ExcludeFromChunk (AAX_CParamID identifier)
 
 void AAX_CEffectParameters::CollectChunkEntries() const
 {
-    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-    CollectChunkEntriesLocked();
+    int32_t missing = 0;
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+        missing = CollectChunkEntriesLocked();
+    }
+
+    ReportMissingParameters (missing);
 }
 
-void AAX_CEffectParameters::CollectChunkEntriesLocked() const
+int32_t AAX_CEffectParameters::CollectChunkEntriesLocked() const
 {
     mChunkParser.Clear();
 
-    int32_t count = 0;
+    int32_t count = 0, missing = 0;
     CountParameters (&count);
 
     for (int32_t index = 0; index < count; ++index)
     {
-        const auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Report);
+        const auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Skip);
 
         if (parameter == nullptr)
+        {
+            // Reported by the caller once the lock is given back: the report goes to the host.
+            if (RegisteredParameterAt (mParameterManager, index) == nullptr)
+                ++missing;
+
             continue;
+        }
 
         const auto* const identifier = parameter->Identifier();
         const ChunkValue value (*parameter);
@@ -185,6 +208,15 @@ void AAX_CEffectParameters::CollectChunkEntriesLocked() const
             case ChunkValue::Kind::None:    break;
         }
     }
+
+    return missing;
+}
+
+AAX_CChunkDataParser AAX_CEffectParameters::LoadChunkShared (const AAX_SPlugInChunk* chunk)
+{
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+    mChunkParser.LoadChunk (chunk);
+    return mChunkParser;
 }
 
 //==============================================================================
@@ -219,17 +251,23 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID chunkId, uint32_t* s
 
     return AAX::GuardHostCall ("AAX_CEffectParameters::GetChunkSize", [&]() -> AAX_Result
     {
-        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+        int32_t missing = 0, measured = 0;
 
-        // A measure that fails leaves nothing a write could rely on.
-        mExpectedChunkSize = 0;
-        CollectChunkEntriesLocked();
-        mExpectedChunkSize = mChunkParser.ChunkSize();
+        {
+            const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
-        if (mExpectedChunkSize < 0)
+            // A measure that fails leaves nothing a write could rely on.
+            mExpectedChunkSize = 0;
+            missing = CollectChunkEntriesLocked();
+            measured = mExpectedChunkSize = mChunkParser.ChunkSize();
+        }
+
+        ReportMissingParameters (missing);
+
+        if (measured < 0)
             return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
-        *size = static_cast<uint32_t> (mExpectedChunkSize);
+        *size = static_cast<uint32_t> (measured);
         return AAX_SUCCESS;
     });
 }
@@ -244,22 +282,31 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID chunkId, AAX_SPlugInChun
 
     return AAX::GuardHostCall ("AAX_CEffectParameters::GetChunk", [&]() -> AAX_Result
     {
-        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+        int32_t missing = 0;
+        AAX_Result result = AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
-        CollectChunkEntriesLocked();
+        {
+            const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+            missing = CollectChunkEntriesLocked();
 
-        // The host allocated the record for the size it was told: a chunk that has grown since,
-        // or one that was never measured, would not fit.
-        const auto size = mChunkParser.ChunkSize();
+            // The host allocated the record for the size it was told: a chunk that has grown
+            // since, or one that was never measured, would not fit.
+            const auto size = mChunkParser.ChunkSize();
 
-        if (size != mExpectedChunkSize || mExpectedChunkSize == 0)
-            return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+            if (size == mExpectedChunkSize && mExpectedChunkSize != 0)
+            {
+                chunk->fVersion = mChunkParser.GetChunkVersion();
+                std::memset (chunk->fName, 0, sizeof (chunk->fName));
+                std::strncpy (chunk->fName, cControlsChunkName, sizeof (chunk->fName) - 1);
 
-        chunk->fVersion = mChunkParser.GetChunkVersion();
-        std::memset (chunk->fName, 0, sizeof (chunk->fName));
-        std::strncpy (chunk->fName, cControlsChunkName, sizeof (chunk->fName) - 1);
+                // Entries just collected are of known types and fit the size measured from
+                // them, so this write has nothing to trace to the host.
+                result = mChunkParser.GetChunkData (chunk);
+            }
+        }
 
-        return mChunkParser.GetChunkData (chunk);
+        ReportMissingParameters (missing);
+        return result;
     });
 }
 
@@ -273,16 +320,17 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID chunkId, const AAX_SPlug
 
     return AAX::GuardHostCall ("AAX_CEffectParameters::SetChunk", [&]() -> AAX_Result
     {
-        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-
-        mChunkParser.LoadChunk (chunk);
+        // Setting a parameter asks the host for the change, and a host may wait in that request
+        // for another thread's chunk operation: the parameters are set from a copy of the
+        // loaded entries, without the lock.
+        auto loaded = LoadChunkShared (chunk);
 
         int32_t count = 0;
         CountParameters (&count);
 
         for (int32_t index = 0; index < count; ++index)
             if (auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Skip))
-                AssignFromEntry (mChunkParser, *parameter, ChunkValue (*parameter).kind);
+                AssignFromEntry (loaded, *parameter, ChunkValue (*parameter).kind);
 
         return AAX_SUCCESS;
     });
@@ -304,9 +352,8 @@ AAX_Result AAX_CEffectParameters::CompareWithChunk (const AAX_SPlugInChunk* chun
 
     return AAX::GuardHostCall ("AAX_CEffectParameters::CompareWithChunk", [&]() -> AAX_Result
     {
-        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-
-        mChunkParser.LoadChunk (chunk);
+        // Compared from a copy: a missing parameter is reported to the host, without the lock.
+        auto loaded = LoadChunkShared (chunk);
 
         int32_t count = 0;
         CountParameters (&count);
@@ -315,7 +362,7 @@ AAX_Result AAX_CEffectParameters::CompareWithChunk (const AAX_SPlugInChunk* chun
         {
             const auto* const parameter = ChunkedParameterAt (mParameterManager, mChunkExclusionSet, index, Missing::Report);
 
-            if (parameter != nullptr && ! EntryMatches (mChunkParser, parameter->Identifier(), ChunkValue (*parameter)))
+            if (parameter != nullptr && ! EntryMatches (loaded, parameter->Identifier(), ChunkValue (*parameter)))
                 return AAX_SUCCESS;
         }
 

@@ -149,11 +149,21 @@ private:
     void ReleaseHostAttachment();
 
     AAX_Result AttachToHostUnguarded (IACFUnknown* host);
-    void CollectChunkEntriesLocked() const;
 
-    /** Serialises the chunk operations: the parser and the measured size are shared by them.
-        Recursive, so that a host answering a value request with a nested chunk call on the
-        same thread cannot deadlock.
+    /** Rebuilds the parser's entries under the lock the caller holds; returns the number of
+        indices the registry had no parameter for, which the caller reports without the lock.
+    */
+    int32_t CollectChunkEntriesLocked() const;
+
+    /** Loads the record into the shared parser under the lock and returns a copy of it, which
+        the caller reads without the lock while it calls into the host.
+    */
+    AAX_CChunkDataParser LoadChunkShared (const AAX_SPlugInChunk* chunk);
+
+    /** Serialises the chunk operations while they read or change the parser and the measured
+        size; it is never held across a call into the host, which may wait there for another
+        thread's chunk operation. Recursive, so that code of the derived class reached
+        under it (its parameter count and value reads) may start a chunk operation.
     */
     mutable std::recursive_mutex mChunkMutex;
 

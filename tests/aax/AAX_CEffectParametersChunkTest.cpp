@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "RecordingHostServices.h"
@@ -309,6 +313,142 @@ TEST (AAX_CEffectParametersChunks, MeasuringAndWritingOnTwoThreadsNeverMixTheirW
 
     EXPECT_EQ (failuresA, 0);
     EXPECT_EQ (failuresB, 0);
+}
+
+/** What a host does that, inside a call from the plug-in, waits for its own thread measuring
+    a chunk: the first wait starts that thread and waits for it, bounded so that a deadlock
+    fails the test instead of hanging it. The thread is joined at the end, after the
+    operation under test has returned.
+*/
+class MeasureOnAnotherThread
+{
+public:
+    explicit MeasureOnAnotherThread (Effect& effectToMeasure)  : effect (effectToMeasure) {}
+
+    ~MeasureOnAnotherThread()
+    {
+        if (measurer.joinable())
+            measurer.join();
+    }
+
+    void WaitOnce()
+    {
+        // Set before the thread starts: its own measure reports too, and must not wait.
+        if (std::exchange (started, true))
+            return;
+
+        measurer = std::thread ([this]
+        {
+            uint32_t size = 0;
+            EXPECT_EQ (effect.GetChunkSize (elck, &size), AAX_SUCCESS);
+
+            const std::lock_guard<std::mutex> lock (mutex);
+            measured = true;
+            measuredSignal.notify_all();
+        });
+
+        std::unique_lock<std::mutex> lock (mutex);
+        ++(measuredSignal.wait_for (lock, std::chrono::seconds (10), [this] { return measured; }) ? answered : timedOut);
+    }
+
+    int answered = 0, timedOut = 0;
+
+private:
+    Effect& effect;
+    std::thread measurer;
+    std::mutex mutex;
+    std::condition_variable measuredSignal;
+    bool started = false, measured = false;
+};
+
+// Reading a chunk asks the host for each value, and a host may wait there for a measure on
+// another thread: the read must not hold what that measure needs while it asks.
+TEST (AAX_CEffectParametersChunks, AValueRequestThatWaitsForAMeasureOnAnotherThreadIsAnswered)
+{
+    EveryKind writer;
+    writer["Level"].CommitNormalized (0.25);
+    auto record = writer.Write();
+
+    EveryKind reader;
+    MeasureOnAnotherThread host (*reader.effect);
+
+    reader.object.Granted (ScriptedEffect::automationV1)
+        .On<5> ([&] (const char* identifier, double value)
+        {
+            host.WaitOnce();
+            return reader.effect->UpdateParameterNormalizedValue (identifier, value, AAX_EUpdateSource {});
+        });
+
+    EXPECT_EQ (reader.effect->SetChunk (elck, record.Get()), AAX_SUCCESS);
+    EXPECT_EQ (host.answered, 1);
+    EXPECT_EQ (host.timedOut, 0);
+    EXPECT_FLOAT_EQ (reader["Level"].Value(), 0.25f);
+}
+
+/** Reports of a missing parameter reach a host that waits in them for a measure on another
+    thread; the effect counts one parameter more than it registered.
+*/
+struct WaitingHostServices  : RecordingHostServices
+{
+    explicit WaitingHostServices (MeasureOnAnotherThread& hostToWait)  : host (hostToWait) {}
+
+    AAX_Result ReportAssertion (const char* file, int32_t line, const char* expression, int32_t flags) override
+    {
+        host.WaitOnce();
+        return RecordingHostServices::ReportAssertion (file, line, expression, flags);
+    }
+
+    MeasureOnAnotherThread& host;
+};
+
+class OneParameterMissing  : public Effect
+{
+public:
+    AAX_Result CountParameters (int32_t* count) const override
+    {
+        const auto result = Effect::CountParameters (count);
+        ++*count;
+        return result;
+    }
+};
+
+// Measuring, writing and comparing report a missing parameter to the host, which may wait
+// there for another thread's measure: they report without holding what it needs.
+TEST (AAX_CEffectParametersChunks, AReportThatWaitsForAMeasureOnAnotherThreadIsAnswered)
+{
+    struct Row { const char* operation; std::function<AAX_Result (OneParameterMissing&, Record&)> call; };
+
+    const Row rows[] {
+        { "GetChunkSize", [] (OneParameterMissing& e, Record&) { uint32_t size = 0; return e.GetChunkSize (elck, &size); } },
+        { "GetChunk", [] (OneParameterMissing& e, Record& r) { return e.GetChunk (elck, r.Get()); } },
+        { "CompareWithChunk", [] (OneParameterMissing& e, Record& r) { bool equal = false; return e.CompareWithChunk (r.Get(), &equal); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto* const effect = new OneParameterMissing();
+        effect->AddRef();
+        effect->Add ("Level");
+
+        // Measured and written before the host starts waiting: the write has a size to keep
+        // to, the comparison an entry for the parameter there is.
+        uint32_t size = 0;
+        ASSERT_EQ (effect->GetChunkSize (elck, &size), AAX_SUCCESS) << row.operation;
+        Record record (size);
+        ASSERT_EQ (effect->GetChunk (elck, record.Get()), AAX_SUCCESS) << row.operation;
+        StoredAs (record, elck);
+
+        {
+            MeasureOnAnotherThread host (*effect);
+            WaitingHostServices services (host);
+
+            EXPECT_EQ (row.call (*effect, record), AAX_SUCCESS) << row.operation;
+            EXPECT_EQ (host.answered, 1) << row.operation;
+            EXPECT_EQ (host.timedOut, 0) << row.operation;
+        }
+
+        effect->Release();
+    }
 }
 
 TEST (AAX_CEffectParametersChunks, AChunkOperationThatThrowsIsTracedAndAnsweredWithACode)
