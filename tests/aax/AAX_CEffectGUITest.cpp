@@ -242,7 +242,7 @@ TEST (AAX_CEffectGUI, TakingAwayAContainerThatWasNeverAssignedStillDiscardsTheVi
     gui->Release();
 }
 
-TEST (AAX_CEffectGUI, ANewContainerReplacesTheOldOneWithoutDiscardingTheView)
+TEST (AAX_CEffectGUI, ANewContainerReplacesTheOldOneOnlyOnceBuiltAndWithoutDiscardingTheView)
 {
     GuiHost h;
     auto* gui = h.CreateGui();
@@ -251,9 +251,16 @@ TEST (AAX_CEffectGUI, ANewContainerReplacesTheOldOneWithoutDiscardingTheView)
 
     EXPECT_EQ (gui->AssignViewContainer (h.containerA.Unknown()), AAX_SUCCESS);
     EXPECT_EQ (h.gui->GetViewContainerPtr(), reinterpret_cast<void*> (intptr_t { 0xA }));
+
+    // While B's proxy is being built, the GUI still holds A's and can still reach A's view.
+    std::vector<void*> viewsWhileBuilding;
+    h.containerB.whileQueried = [&h, &viewsWhileBuilding] (const AAX_GUID&) { viewsWhileBuilding.push_back (h.gui->GetViewContainerPtr()); };
+
     EXPECT_EQ (gui->AssignViewContainer (h.containerB.Unknown()), AAX_SUCCESS);
     EXPECT_EQ (h.gui->GetViewContainerPtr(), reinterpret_cast<void*> (intptr_t { 0xB }));
     EXPECT_EQ (h.gui->GetViewContainerType(), AAX_eViewContainer_Type_HWND);
+    EXPECT_EQ (viewsWhileBuilding, std::vector<void*> (2, reinterpret_cast<void*> (intptr_t { 0xA })));
+    h.containerB.whileQueried = nullptr;
 
     const Events built { "container [controller parameters view transport]" };
     EXPECT_EQ (h.events, Concatenated ({ built, allFiveUpdated, built, allFiveUpdated }));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +171,143 @@ TEST (AAX_CEffectParameters, AStepCountBeyondTheSignedRangeIsAnOverflow)
     steps = -5;
     EXPECT_EQ (instance.effect->FetchStepCount ("Level", &steps), AAX_ERROR_SIGNED_INT_OVERFLOW);
     EXPECT_EQ (steps, -5);
+}
+
+/** "result value", the way the host's fetches below are compared. */
+template <typename Value>
+std::string Answered (AAX_Result result, const Value& value)
+{
+    std::ostringstream text;
+    text << result << " " << std::boolalpha << value;
+    return text.str();
+}
+
+TEST (AAX_CEffectParameters, TheHostsFetchesAnswerWhatTheNamedParameterHolds)
+{
+    ThreeParameters instance;
+    auto& e = *instance.effect;
+
+    // Two parameters that differ in everything fetched, Level's value away from its default.
+    auto& level = e.Get ("Level");
+    level.automatable = false;
+    level.SetType (0);
+    level.SetOrientation (10);
+    level.SetName (AAX_CString ("Output Level"));
+    level.CommitNormalized (0.75);
+
+    auto& drive = e.Get ("Drive");
+    drive.automatable = true;
+    drive.SetType (1);
+    drive.SetOrientation (33);
+    instance.Calls();
+
+    using Fetch = std::function<std::string (const char*)>;
+    struct Row { const char* operation; Fetch fetch; const char* level; const char* drive; };
+
+    const Fetch defaultOf = [&] (const char* id) { double out = -1.0; return Answered (e.GetParameterDefaultNormalizedValue (id, &out), out); };
+
+    const Row rows[] {
+        { "FetchAutomatable", [&] (const char* id) { bool out = true; return Answered (e.FetchAutomatable (id, &out), out); },
+          "0 false", "0 true" },
+        { "FetchParameterKind", [&] (const char* id) { int32_t out = -1; return Answered (e.FetchParameterKind (id, &out), out); },
+          "0 0", "0 1" },
+        { "FetchOrientationFlags", [&] (const char* id) { int32_t out = -1; return Answered (e.FetchOrientationFlags (id, &out), out); },
+          "0 10", "0 33" },
+        { "GetParameterDefaultNormalizedValue", defaultOf, "0 0.5", "0 0.1" },
+        { "GetParameterName",
+          [&] (const char* id) { ScriptedEffect::HostText out ("unchanged"); return Answered (e.GetParameterName (id, &out), out.text); },
+          "0 Output Level", "0 Drive" },
+    };
+
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (row.fetch ("Level"), row.level) << row.operation;
+        EXPECT_EQ (row.fetch ("Drive"), row.drive) << row.operation;
+    }
+
+    // An assigned default is what the next fetch answers, for that parameter alone; the
+    // value stays where it was.
+    EXPECT_EQ (e.AssignDefaultNormalized ("Level", 0.25), AAX_SUCCESS);
+    EXPECT_EQ (defaultOf ("Level"), "0 0.25");
+    EXPECT_EQ (defaultOf ("Drive"), "0 0.1");
+    EXPECT_DOUBLE_EQ (level.Normalized(), 0.75);
+    EXPECT_EQ (instance.Calls(), Texts {});
+}
+
+TEST (AAX_CEffectParameters, ValueTextsAndTheirConversionsGoThroughTheHostsStrings)
+{
+    ThreeParameters instance;
+    auto& e = *instance.effect;
+    e.Get ("Level").CommitNormalized (0.75);
+    instance.Calls();
+
+    const auto toText = [&] (double value, int32_t maxChars)
+    {
+        ScriptedEffect::HostText text ("unchanged");
+        return Answered (e.GetParameterStringFromValue ("Level", value, &text, maxChars), text.text);
+    };
+
+    const auto fromText = [&] (const char* typed)
+    {
+        double value = -1.0;
+        return Answered (e.GetParameterValueFromString ("Level", &value, ScriptedEffect::HostText (typed)), value);
+    };
+
+    ScriptedEffect::HostText current ("unchanged");
+    EXPECT_EQ (Answered (e.FetchValueText ("Level", &current, 8), current.text), "0 0.750");
+
+    struct Row { const char* conversion; std::function<std::string()> convert; const char* expected; };
+
+    const Row rows[] {
+        { "0.25 to text", [&] { return toText (0.25, 8); }, "0 0.250" },
+        { "0.25 to 3 characters", [&] { return toText (0.25, 3); }, "0 0.2" },
+        { "NaN to text", [&] { return toText (nan, 8); }, "-20002 unchanged" },   // no value in the range
+        { "\"0.25\" to normalized", [&] { return fromText ("0.25"); }, "0 0.25" },
+        { "\" 1 dB\" to normalized", [&] { return fromText (" 1 dB"); }, "0 1" },
+        { "\"loud\" to normalized", [&] { return fromText ("loud"); }, "-20002 -1" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (row.convert(), row.expected) << row.conversion;
+
+    // Converting is only a question: the value and the host are left alone.
+    EXPECT_DOUBLE_EQ (e.Get ("Level").Normalized(), 0.75);
+    EXPECT_EQ (instance.Calls(), Texts {});
+}
+
+TEST (AAX_CEffectParameters, TouchAndReleaseReachTheHostAsTheParametersGestures)
+{
+    ThreeParameters instance;
+    auto& e = *instance.effect;
+
+    EXPECT_EQ (e.TouchParameter ("Drive"), AAX_SUCCESS);
+    EXPECT_EQ (e.ReleaseParameter ("Drive"), AAX_SUCCESS);
+    EXPECT_EQ (e.TouchParameter ("HPF"), AAX_SUCCESS);
+
+    EXPECT_EQ (instance.Calls(), (Texts { "automation #7(Drive)", "automation #8(Drive)", "automation #7(HPF)" }));
+}
+
+TEST (AAX_CEffectParameters, OnlyTheFirst255CharactersOfAnAbbreviationAreSplitIntoLines)
+{
+    struct Row { const char* label; std::string abbreviation; int32_t length; std::string expected; };
+
+    const Row rows[] {
+        // The second line is cut at character 255, so its first 244 characters are a line.
+        { "line cut at the limit", std::string (10, 'A') + "\n" + std::string (250, 'B'), 250, std::string (244, 'B') },
+        // A line wholly past the limit is none: nothing fits, so the text's start is taken.
+        { "line past the limit", std::string (255, 'A') + "\nBB", 2, "AA" },
+    };
+
+    ThreeParameters instance;
+    auto& level = instance.effect->Get ("Level");
+
+    for (const auto& row : rows)
+    {
+        level.abbreviation = AAX_CString (row.abbreviation.c_str());
+        ScriptedEffect::HostText name ("unchanged");
+        EXPECT_EQ (instance.effect->GetParameterNameOfLength ("Level", &name, row.length), AAX_SUCCESS) << row.label;
+        EXPECT_EQ (name.text, row.expected) << row.label;
+    }
 }
 
 TEST (AAX_CEffectParameters, ACommitMarksThePacketAndCountsAChangeOnlyWhenTheValueDiffers)
@@ -477,8 +615,9 @@ TEST (AAX_CEffectParameters, APageTableIsFilledOnlyWhenTheTableOffersItsFirstVer
     auto& table = instance.host.AddObject ("table");
     table.Grant (ScriptedEffect::pageTableV1, "page table v1");
     table.Grant (ScriptedEffect::pageTableV2, "page table v2");
-    EXPECT_EQ (e.ReceivePageTableRequest (1, 2, 3, table.Unknown()), 1234);
+    EXPECT_EQ (e.ReceivePageTableRequest (7, 9, 3, table.Unknown()), 1234);
     EXPECT_EQ (e.pageTableFills, 1);
+    EXPECT_EQ (e.pageTableRequest, "7, 9, table");
 
     // Every reference taken for the request is given back before it returns.
     EXPECT_EQ (secondOnly.References(), 0);

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +38,13 @@ struct PostingHost
               .On<12> ([this] (int32_t port, const void* data, uint32_t size)
                        {
                            posts.push_back ({ port, std::string (static_cast<const char*> (data), size) });
-                           return postResult;
+
+                           if (postResults.empty())
+                               return postResult;
+
+                           const auto result = postResults.front();
+                           postResults.pop_front();
+                           return result;
                        });
 
         controller = std::make_unique<AAX_VController> (object.Unknown());
@@ -45,6 +53,7 @@ struct PostingHost
     ScriptedAax::Host host;
     ScriptedAax::Object& object = host.AddObject ("controller");
     std::vector<Post> posts;
+    std::deque<AAX_Result> postResults;   ///< answered one per post, in order; then postResult
     AAX_Result postResult = AAX_SUCCESS;
     std::unique_ptr<AAX_VController> controller;
 };
@@ -162,6 +171,60 @@ TEST (AAX_CPacketDispatcher, AFailedHandlerOrPostLeavesThePacketClean)
         EXPECT_EQ (f.Dispatch (row.dispatchResult).size(), row.posts) << row.name;
         EXPECT_EQ (f.Dispatch(), Fixture::Texts {}) << row.name;
     }
+}
+
+TEST (AAX_CPacketDispatcher, ADispatchAnswersTheResultOfItsLastPost)
+{
+    struct Row { const char* name; AAX_Result gainPost; AAX_Result mixPost; AAX_Result dispatchResult; };
+    const Row rows[] = {
+        { "first post fails", AAX_ERROR_POST_PACKET_FAILED, AAX_SUCCESS, AAX_SUCCESS },
+        { "last post fails", AAX_SUCCESS, AAX_ERROR_POST_PACKET_FAILED, AAX_ERROR_POST_PACKET_FAILED },
+        { "each fails its own way", AAX_ERROR_NULL_OBJECT, AAX_ERROR_POST_PACKET_FAILED, AAX_ERROR_POST_PACKET_FAILED },
+    };
+
+    for (const auto& row : rows)
+    {
+        Fixture f;
+        f.Register ("Gain", 3);
+        f.Register ("Mix", 4);
+        f.host.postResults = { row.gainPost, row.mixPost };
+
+        EXPECT_EQ (f.Dispatch (row.dispatchResult), (Fixture::Texts { "3:Gain", "4:Mix" })) << row.name;
+    }
+}
+
+/** Fills a packet with its own name, to tell apart handlers registered for one identifier. */
+struct NamedWorker
+{
+    AAX_Result Fill (AAX_CDataPacket& packet)
+    {
+        std::memcpy (packet.GetData (static_cast<uint32_t> (name.size())), name.data(), name.size());
+        packet.SetSize (static_cast<uint32_t> (name.size()));
+        return AAX_SUCCESS;
+    }
+
+    std::string name;
+};
+
+TEST (AAX_CPacketDispatcher, AnIdentifierRegisteredAgainKeepsEveryEntryInRegistrationOrder)
+{
+    Fixture f;
+    NamedWorker first { "first" }, second { "second" }, third { "third" };
+    using NamedHandler = AAX_CPacketHandler<NamedWorker>;
+
+    const NamedHandler fillsFirst (&first, &NamedWorker::Fill), fillsSecond (&second, &NamedWorker::Fill),
+                       fillsThird (&third, &NamedWorker::Fill);
+
+    f.dispatcher.RegisterPacket ("Gain", 3, &fillsFirst);
+    f.dispatcher.RegisterPacket ("Gain", 4, &fillsSecond);
+    f.dispatcher.RegisterPacket ("Gain", 3, &fillsThird);
+
+    // Each port's packet is filled by the earliest of its entries; the third shares port 3
+    // with the first, so its packet is clean by the time the walk reaches it.
+    EXPECT_EQ (f.Dispatch(), (Fixture::Texts { "3:first", "4:second" }));
+
+    f.dispatcher.MarkPacketsDirty ("Gain");
+    EXPECT_EQ (f.Dispatch(), (Fixture::Texts { "3:first", "4:second" }));
 }
 
 TEST (AAX_CPacketDispatcher, AHandlerRunsTheOperationItWasGiven)
@@ -296,6 +359,63 @@ TEST (AAX_CPacketDispatcher, TheStandardHandlerWritesTheFirstTypedReadInNativeBy
     instance.Calls();
     EXPECT_EQ (e.FlushPackets(), AAX_SUCCESS);
     EXPECT_EQ (instance.Calls(), std::vector<std::string> { "controller #12(3, ptr, 8)" });
+}
+
+/** A parameter that offers the typed reads a test chooses, each with its own value: true,
+    0.25f, -7 and 0.125.
+*/
+class OffersReads  : public ScriptedEffect::Parameter
+{
+public:
+    using Kind = ScriptedEffect::Parameter::Kind;
+
+    OffersReads (const char* identifier, std::set<Kind> offeredReads)
+        : ScriptedEffect::Parameter (identifier), offered (std::move (offeredReads)) {}
+
+    bool ReadAsBool (bool* out) const override       { return Offer (Kind::Bool, out, true); }
+    bool ReadAsFloat (float* out) const override     { return Offer (Kind::Float, out, 0.25f); }
+    bool ReadAsInt32 (int32_t* out) const override   { return Offer (Kind::Int32, out, int32_t { -7 }); }
+    bool ReadAsDouble (double* out) const override   { return Offer (Kind::Double, out, 0.125); }
+
+private:
+    template <typename T>
+    bool Offer (Kind read, T* out, T value) const
+    {
+        if (offered.count (read) == 0)
+            return false;
+
+        *out = value;
+        return true;
+    }
+
+    std::set<Kind> offered;
+};
+
+// A parameter may answer more than one typed read; the packet carries the first of bool,
+// float, int32 and double that it answers.
+TEST (AAX_CPacketDispatcher, TheStandardHandlerTakesTheFirstReadOfBoolFloatInt32Double)
+{
+    using Kind = OffersReads::Kind;
+    const auto bytes = [] (const auto& value) { return std::string (reinterpret_cast<const char*> (&value), sizeof (value)); };
+
+    struct Row { const char* name; std::set<Kind> offered; std::string expected; };
+    const Row rows[] {
+        { "all four", { Kind::Bool, Kind::Float, Kind::Int32, Kind::Double }, bytes (int32_t { 1 }) },
+        { "float on", { Kind::Float, Kind::Int32, Kind::Double }, bytes (0.25f) },
+        { "int32 on", { Kind::Int32, Kind::Double }, bytes (int32_t { -7 }) },
+    };
+
+    for (const auto& row : rows)
+    {
+        ScriptedEffect::Instance instance;
+        auto& e = *instance.effect;
+        e.Registry().AddParameter (new OffersReads ("Gain", row.offered));
+        ASSERT_EQ (instance.Attach(), AAX_SUCCESS) << row.name;
+
+        AAX_CDataPacket packet (3);
+        EXPECT_EQ (e.Dispatcher().WriteParameterPacket ("Gain", packet), AAX_SUCCESS) << row.name;
+        EXPECT_EQ (std::string (static_cast<const char*> (packet.Data()), packet.GetSize()), row.expected) << row.name;
+    }
 }
 
 //==============================================================================

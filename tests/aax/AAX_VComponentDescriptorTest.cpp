@@ -61,7 +61,7 @@ struct ComponentHost
     std::map<int32_t, int32_t> stored;
     bool storedValuesReadBack = true;
     int32_t removeResult = 0;
-    std::vector<const void*> nativeMaps;
+    std::vector<const void*> nativeMaps, namedMaps;
     AAX_CTypeID nextProcedureId = 0x11;
 
     ComponentHost()
@@ -80,7 +80,7 @@ struct ComponentHost
 
         componentV1Entries
             .On<16> ([this] (void*, IACFUnknown* m, void*, void*, uint32_t* id) { nativeMaps.push_back (m); *id = nextProcedureId++; return 0; })
-            .On<17> ([this] (const char*, const char*, IACFUnknown*, void*, void*, uint32_t* id) { *id = nextProcedureId++; return 0; });
+            .On<17> ([this] (const char*, const char*, IACFUnknown* m, void*, void*, uint32_t* id) { namedMaps.push_back (m); *id = nextProcedureId++; return 0; });
     }
 };
 
@@ -196,7 +196,7 @@ TEST (AAX_VComponentDescriptor, AHostErrorStopsTheRegistrationAtOnce)
     EXPECT_EQ (h.host.log.Texts().size(), 1u);
 }
 
-TEST (AAX_VComponentDescriptor, TheNativeProcedureGetsACopyWithoutTheBufferLengthWhileTheCallersMapKeepsIt)
+TEST (AAX_VComponentDescriptor, TheNativeProcedureGetsACopyWithoutTheBufferLengthWhileTheNamedOneGetsTheCallersMap)
 {
     struct Row
     {
@@ -221,15 +221,15 @@ TEST (AAX_VComponentDescriptor, TheNativeProcedureGetsACopyWithoutTheBufferLengt
         h.removeResult = row.removeResult;
         AAX_VComponentDescriptor component (h.root.Unknown());
         CallersMap map (h.given.Unknown());
-        map.values[13] = 1;
+        nameBothProcedures (map);
         map.values[54] = 10;
-        map.pointers[36] = reinterpret_cast<const void*> (&nativeProcess);
 
         RecordingHostServices services;
         EXPECT_EQ (component.AddProceduresFromProperties (&map, nullptr, 0), 0) << row.name;
 
         const void* const expectedMap = row.copyPassed ? h.hostMap.Granted (Ids::mapV1).Pointer() : h.given.Unknown();
         EXPECT_EQ (h.nativeMaps, std::vector<const void*> { expectedMap }) << row.name;
+        EXPECT_EQ (h.namedMaps, std::vector<const void*> { h.given.Unknown() }) << row.name;
         EXPECT_EQ (h.stored.count (54), row.copyReadsBack ? 0u : 1u) << row.name;
         EXPECT_EQ (map.values.count (54), 1u) << row.name;
         EXPECT_EQ (services.assertions, row.assertions) << row.name;

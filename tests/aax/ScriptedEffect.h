@@ -56,6 +56,11 @@ public:
         return steps ? *steps : AAX_CParameter<float>::GetNumberOfSteps();
     }
 
+    bool Automatable() const override
+    {
+        return automatable ? *automatable : AAX_CParameter<float>::Automatable();
+    }
+
     bool ReadAsFloat (float* out) const override   { return kind == Kind::Float && AAX_CParameter<float>::ReadAsFloat (out); }
     bool ReadAsInt32 (int32_t* out) const override { return Read (Kind::Int32, out, int32Value); }
     bool ReadAsBool (bool* out) const override     { return Read (Kind::Bool, out, boolValue); }
@@ -97,6 +102,7 @@ public:
     std::string textValue;
     std::optional<AAX_CString> abbreviation;
     std::optional<uint32_t> steps;
+    std::optional<bool> automatable;
     bool failReads = false;     ///< the text read throws, as a failed allocation would
 
 private:
@@ -123,16 +129,18 @@ private:
 
 //==============================================================================
 /** An effect whose initialisation hook runs what the test sets, with its protected state in
-    reach. It counts the page tables it is asked to fill and answers fillResult.
+    reach. It counts the page tables it is asked to fill, keeps what the last request handed
+    it ("first, second, table" or "..., null") and answers fillResult.
 */
 class Effect  : public AAX_CEffectParameters
 {
 public:
     AAX_Result EffectInit() override   { return init ? init (*this) : AAX_SUCCESS; }
 
-    AAX_Result FillPageTable (int32_t, int32_t, AAX_IPageTable*) const override
+    AAX_Result FillPageTable (int32_t first, int32_t second, AAX_IPageTable* table) const override
     {
         ++pageTableFills;
+        pageTableRequest = std::to_string (first) + ", " + std::to_string (second) + (table != nullptr ? ", table" : ", null");
         return fillResult;
     }
 
@@ -171,7 +179,41 @@ public:
     std::function<AAX_Result (Effect&)> init;
     std::vector<double> assigned, committed;
     mutable int pageTableFills = 0;
+    mutable std::string pageTableRequest;
     AAX_Result fillResult = 1234;
+};
+
+//==============================================================================
+/** A string as a host makes one and hands it over for the effect to write into: its own
+    storage behind the interface, every entry doing what the interface says, so a test reads
+    what arrived whichever entry the library wrote through.
+*/
+class HostText  : public AAX_IString
+{
+public:
+    explicit HostText (std::string initialText = {}) : text (std::move (initialText)) {}
+
+    uint32_t Size() const override        { return static_cast<uint32_t> (text.size()); }
+    uint32_t SizeLimit() const override   { return sizeLimit; }
+    const char* Get() const override      { return text.c_str(); }
+    void Set (const char* newText) override   { text = newText != nullptr ? newText : ""; }
+
+    AAX_IString& operator= (const char* newText) override
+    {
+        Set (newText);
+        return *this;
+    }
+
+    AAX_IString& operator= (const AAX_IString& other) override
+    {
+        Set (other.Get());
+        return *this;
+    }
+
+    /** A host's fixed buffer, larger than any text an effect writes. */
+    static constexpr uint32_t sizeLimit = 4096;
+
+    std::string text;
 };
 
 //==============================================================================

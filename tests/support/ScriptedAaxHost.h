@@ -368,6 +368,11 @@ public:
     /** References the library holds now: granted queries and AddRefs minus Releases. */
     int References() const noexcept   { return references; }
 
+    /** Runs at every QueryInterface on the object, before it is answered: a test looks at
+        the library's state at the moment a proxy is being built over the object.
+    */
+    std::function<void (const AAX_GUID& iid)> whileQueried;
+
     const std::string& Name() const noexcept   { return name; }
     Host& OwnerHost() noexcept                 { return host; }
 
@@ -405,6 +410,9 @@ private:
 
     int32_t Query (const AAX_GUID& iid, void** out)
     {
+        if (whileQueried != nullptr)
+            whileQueried (iid);
+
         *out = nullptr;
 
         for (const auto& answer : answers)
