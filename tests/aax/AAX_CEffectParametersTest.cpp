@@ -215,7 +215,7 @@ TEST (AAX_CEffectParameters, TheHostsFetchesAnswerWhatTheNamedParameterHolds)
           "0 10", "0 33" },
         { "GetParameterDefaultNormalizedValue", defaultOf, "0 0.5", "0 0.1" },
         { "GetParameterName",
-          [&] (const char* id) { ScriptedEffect::HostText out ("unchanged"); return Answered (e.GetParameterName (id, &out), out.text); },
+          [&] (const char* id) { HostString out ("unchanged"); return Answered (e.GetParameterName (id, &out), out.text); },
           "0 Output Level", "0 Drive" },
     };
 
@@ -243,17 +243,17 @@ TEST (AAX_CEffectParameters, ValueTextsAndTheirConversionsGoThroughTheHostsStrin
 
     const auto toText = [&] (double value, int32_t maxChars)
     {
-        ScriptedEffect::HostText text ("unchanged");
+        HostString text ("unchanged");
         return Answered (e.GetParameterStringFromValue ("Level", value, &text, maxChars), text.text);
     };
 
     const auto fromText = [&] (const char* typed)
     {
         double value = -1.0;
-        return Answered (e.GetParameterValueFromString ("Level", &value, ScriptedEffect::HostText (typed)), value);
+        return Answered (e.GetParameterValueFromString ("Level", &value, HostString (typed)), value);
     };
 
-    ScriptedEffect::HostText current ("unchanged");
+    HostString current ("unchanged");
     EXPECT_EQ (Answered (e.FetchValueText ("Level", &current, 8), current.text), "0 0.750");
 
     struct Row { const char* conversion; std::function<std::string()> convert; const char* expected; };
@@ -304,7 +304,7 @@ TEST (AAX_CEffectParameters, OnlyTheFirst255CharactersOfAnAbbreviationAreSplitIn
     for (const auto& row : rows)
     {
         level.abbreviation = AAX_CString (row.abbreviation.c_str());
-        ScriptedEffect::HostText name ("unchanged");
+        HostString name ("unchanged");
         EXPECT_EQ (instance.effect->GetParameterNameOfLength ("Level", &name, row.length), AAX_SUCCESS) << row.label;
         EXPECT_EQ (name.text, row.expected) << row.label;
     }

@@ -184,39 +184,6 @@ public:
 };
 
 //==============================================================================
-/** A string as a host makes one and hands it over for the effect to write into: its own
-    storage behind the interface, every entry doing what the interface says, so a test reads
-    what arrived whichever entry the library wrote through.
-*/
-class HostText  : public AAX_IString
-{
-public:
-    explicit HostText (std::string initialText = {}) : text (std::move (initialText)) {}
-
-    uint32_t Size() const override        { return static_cast<uint32_t> (text.size()); }
-    uint32_t SizeLimit() const override   { return sizeLimit; }
-    const char* Get() const override      { return text.c_str(); }
-    void Set (const char* newText) override   { text = newText != nullptr ? newText : ""; }
-
-    AAX_IString& operator= (const char* newText) override
-    {
-        Set (newText);
-        return *this;
-    }
-
-    AAX_IString& operator= (const AAX_IString& other) override
-    {
-        Set (other.Get());
-        return *this;
-    }
-
-    /** A host's fixed buffer, larger than any text an effect writes. */
-    static constexpr uint32_t sizeLimit = 4096;
-
-    std::string text;
-};
-
-//==============================================================================
 /** One effect instance in a scripted host. The host object grants controller version 1
     (packets are logged and accepted), the automation delegate (a value request is answered
     with a commit of that value into the effect, as a host does) and transport version 1.
