@@ -28,9 +28,11 @@ endfunction()
 # container, size, highlight and destruction) run under the message manager's lock.
 #
 # A host may create and destroy effects and GUIs on any of its threads, while JUCE counts its
-# initialisers without a lock; so on Linux every initialiser of the wrapper, and the message
-# thread with it, is taken and given back under one lock of the module's. Other platforms
-# keep the host's loop and JUCE's own initialiser: there the lock is empty.
+# initialisers, and the wrapper its processors and the kind of plug-in it makes next, without
+# a lock. So on Linux the module makes and destroys its effects, describes them, and takes
+# and gives back JUCE and the message thread under one lock of its own. Other platforms keep
+# the host's loop, which makes and destroys the objects on that one thread: there the lock is
+# empty and JUCE's own initialiser stays.
 
 set(message_thread_helpers [=[
 #include "juce_AAX_Modifier_Injector.h"
@@ -42,31 +44,21 @@ set(message_thread_helpers [=[
 namespace AAXClasses
 {
    #if JUCE_LINUX || JUCE_BSD
-    /** Guards JUCE's count of initialisers and the module's message thread. */
-    inline std::mutex& getModuleJuceLock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-
-    /** JUCE initialised for as long as this exists, counted under the module's lock. */
-    class ModuleJuceInitialiser
+    /** While it exists, no other thread makes or destroys an effect, describes one, or takes
+        or gives back JUCE and the module's message thread; its own thread may take it again. */
+    class ModuleLock
     {
     public:
-        ModuleJuceInitialiser()
-        {
-            const std::scoped_lock lock (getModuleJuceLock());
-            initialiser.emplace();
-        }
-
-        ~ModuleJuceInitialiser()
-        {
-            const std::scoped_lock lock (getModuleJuceLock());
-            initialiser.reset();
-        }
+        ModuleLock() : lock (getMutex()) {}
 
     private:
-        std::optional<juce::ScopedJuceInitialiser_GUI> initialiser;
+        static std::recursive_mutex& getMutex()
+        {
+            static std::recursive_mutex mutex;
+            return mutex;
+        }
+
+        const std::scoped_lock<std::recursive_mutex> lock;
     };
 
     /** JUCE initialised and the module's message thread running, held by every effect and
@@ -82,7 +74,7 @@ namespace AAXClasses
     public:
         ModuleJuce()
         {
-            const std::scoped_lock lock (getModuleJuceLock());
+            const ModuleLock lock;
             initialiser.emplace();
 
             if (numHolders++ == 0)
@@ -91,7 +83,7 @@ namespace AAXClasses
 
         ~ModuleJuce()
         {
-            const std::scoped_lock lock (getModuleJuceLock());
+            const ModuleLock lock;
 
             if (--numHolders == 0)
             {
@@ -113,7 +105,7 @@ namespace AAXClasses
 
     using HostCallLock = juce::MessageManagerLock;
    #else
-    using ModuleJuceInitialiser = juce::ScopedJuceInitialiser_GUI;
+    struct ModuleLock { ModuleLock() {} };
     using ModuleJuce = juce::ScopedJuceInitialiser_GUI;
     struct HostCallLock { HostCallLock() {} };
    #endif
@@ -140,9 +132,18 @@ function(vellomaric_patch_wrapper_message_thread text_variable file)
     vellomaric_replace_once(text "${file}"
         "        ScopedJuceInitialiser_GUI libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n"
         "        ModuleJuce libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n")
+
+    # Making an effect, its leaving the list of active ones, and describing the effect (which
+    # makes a plug-in and initialises JUCE) each happen under the module's lock.
+    vellomaric_replace_once(text "${file}"
+        "        static AAX_CEffectParameters* AAX_CALLBACK Create()\n        {\n"
+        "        static AAX_CEffectParameters* AAX_CALLBACK Create()\n        {\n            const ModuleLock moduleLock;\n\n")
+    vellomaric_replace_once(text "${file}"
+        "        ~JuceAAX_Processor() override\n        {\n"
+        "        ~JuceAAX_Processor() override\n        {\n            const ModuleLock moduleLock;\n")
     vellomaric_replace_once(text "${file}"
         "    ScopedJuceInitialiser_GUI libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>"
-        "    AAXClasses::ModuleJuceInitialiser libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>")
+        "    const AAXClasses::ModuleLock moduleLock;\n    ScopedJuceInitialiser_GUI libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>")
 
     vellomaric_replace_once(text "${file}"
         "        ~JuceAAX_GUI() override { DeleteViewContainer(); }\n"
