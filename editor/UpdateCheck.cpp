@@ -103,21 +103,44 @@ namespace
             return true;
         }
 
+        /** Waits while a cancellation is under way, so that it never reaches a destroyed
+            stream. */
         void detach (juce::WebInputStream& stream)
         {
-            const std::scoped_lock lock (mutex);
+            const std::scoped_lock lock (cancellationMutex, mutex);
             streams.erase (std::remove (streams.begin(), streams.end(), &stream), streams.end());
         }
 
+        /** Refuses new connections and cancels the attached streams on a thread of its own,
+            which waitForAll counts among the running queries. Returns at once. */
         void cancelAll()
         {
-            const std::scoped_lock lock (mutex);
-            cancelling = true;
+            {
+                const std::scoped_lock lock (mutex);
+                cancelling = true;
 
-            // A stream stays attached until its thread has left connect, so cancelling under
-            // the lock never reaches a destroyed stream.
-            for (auto* stream : streams)
-                stream->cancel();
+                if (streams.empty())
+                    return;
+
+                ++numRunning;
+            }
+
+            // Cancelling can take as long as the network: JUCE's cancel removes the transfer
+            // from libcurl, which first waits for a name lookup still running on libcurl's
+            // resolver thread, about 10 s with a name server that never answers.
+            try
+            {
+                launch ([this]
+                {
+                    cancelAttachedStreams();
+                    threadFinished();
+                });
+            }
+            catch (...)
+            {
+                // No thread for the cancellation: the queries end on their own.
+                threadFinished();
+            }
         }
 
         /** Lets queries connect again once a shutdown has stopped the running ones. */
@@ -149,6 +172,22 @@ namespace
 
     private:
         RunningChecks() = default;
+
+        void cancelAttachedStreams()
+        {
+            // Held throughout, so that no stream can detach and go while it is cancelled; the
+            // other lock only while reading the list, so that the shutdown's wait goes on.
+            const std::scoped_lock cancellation (cancellationMutex);
+            std::vector<juce::WebInputStream*> toCancel;
+
+            {
+                const std::scoped_lock lock (mutex);
+                toCancel = streams;
+            }
+
+            for (auto* stream : toCancel)
+                stream->cancel();
+        }
 
         /** Frees the registry when the module unloads, unless a query thread outlived a
             timed-out shutdown: that thread must still find it intact, so it is left alone. */
@@ -188,7 +227,7 @@ namespace
             return done;
         }
 
-        std::mutex mutex;
+        std::mutex cancellationMutex, mutex;
         std::condition_variable allFinished;
         int numRunning = 0;
         bool cancelling = false;

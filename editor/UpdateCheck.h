@@ -16,9 +16,11 @@
     The module joins the threads it starts. When JUCE shuts down in this module (the host
     releasing the plug-in before it unloads the module), running queries are cancelled and
     their threads joined, so when the shutdown returns none of them runs the module's code
-    any more. A cancelled query leaves its connection within about a second; should one not
-    stop within shutdownWaitMs, the shutdown keeps the module loaded for the rest of the
-    process instead of letting the host unmap code that a thread still runs.
+    any more. The cancellation runs on a thread of its own, since it can wait as long as the
+    network does (a name lookup that the name server never answers); the shutdown waits for
+    the queries and that thread at most shutdownWaitMs, whatever the network does. Should one
+    not have ended by then, the shutdown keeps the module loaded for the rest of the process
+    instead of letting the host unmap code that a thread still runs, and returns.
 */
 class UpdateCheck
 {
@@ -50,8 +52,10 @@ public:
         a failed connection leaves the flag as it is. Blocks; never throws. */
     static void checkForUpdate (const Flag& flag, const juce::String& siteAddress);
 
-    /** Cancels every running query: each gives up at once and leaves the flag as it is.
-        Queries started afterwards run normally. Any thread. */
+    /** Starts cancelling every running query, on a thread of its own, and returns at once;
+        each query gives up as soon as the network layer lets it and leaves the flag as it is.
+        waitForRunningChecks also waits for the cancellation. Queries started afterwards run
+        normally. Any thread. */
     static void cancelRunningChecks();
 
     /** Waits at most timeoutMs for every query to end and joins the threads of those that
@@ -64,7 +68,7 @@ public:
         otherwise the module stays loaded until the process ends. Any thread but a query's. */
     static bool stopRunningChecks();
 
-    /** How long a shutdown waits for cancelled queries; a cancelled one ends within about a
-        second, so this only bounds a network layer that ignores the cancellation. */
+    /** How long a shutdown waits for cancelled queries: a cancelled one usually ends within
+        about a second, but one in a name lookup only when the lookup gives up. */
     static constexpr int shutdownWaitMs = 3000;
 };

@@ -8,17 +8,21 @@ include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperPatches.cmake")
 
 file(READ "${WRAPPER}" text)
 
-# The installed wrapper takes every patch: both objects hold the thread, and the six GUI
-# entry points (view contents, container, its removal, size, highlight, destruction) lock.
+# The installed wrapper takes every patch: both objects hold JUCE with the thread, making an
+# effect, destroying one and describing them take the module's lock, and the six GUI entry
+# points (view contents, container, its removal, size, highlight, destruction) lock.
 set(patched "${text}")
 vellomaric_patch_wrapper_message_thread(patched "${WRAPPER}")
-string(REGEX MATCHALL "ModuleMessageThread messageThread;" members "${patched}")
+string(REGEX MATCHALL "ModuleJuce libraryInitialiser;" members "${patched}")
+string(REGEX MATCHALL "const (AAXClasses::)?ModuleLock moduleLock;" moduleLocks "${patched}")
 string(REGEX MATCHALL "const HostCallLock hostCallLock;" locks "${patched}")
 list(LENGTH members numMembers)
+list(LENGTH moduleLocks numModuleLocks)
 list(LENGTH locks numLocks)
 
-if(NOT numMembers EQUAL 2 OR NOT numLocks EQUAL 6)
-    message(FATAL_ERROR "the installed wrapper took ${numMembers} thread members and ${numLocks} locks")
+if(NOT numMembers EQUAL 2 OR NOT numModuleLocks EQUAL 3 OR NOT numLocks EQUAL 6)
+    message(FATAL_ERROR "the installed wrapper took ${numMembers} thread members, ${numModuleLocks} "
+                        "module locks and ${numLocks} locks")
 endif()
 
 message(STATUS "the installed wrapper takes every patch")

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -550,6 +552,64 @@ TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStart
         EXPECT_EQ (processThreads(), threadsBefore);
         ExpectCleanUnload();
     }
+}
+
+TEST_F (AaxModuleSession, EffectsAndGuisComingAndGoingOnTwoThreadsAtOnceLeaveNothingBehind)
+{
+    // The editors the GUIs make start their real update queries.
+    if (! networkFailure.empty())
+        GTEST_SKIP() << "no network of our own for the editor's update query: " << networkFailure;
+
+    using namespace AaxHostSide;
+    constexpr AAX_GUID guiV1 = AAX::GuidFromText ("964E323D-424C-5E1A-2227-282423222E1E");
+    constexpr int rounds = 300;
+
+    const auto threadsBefore = processThreads();
+    auto* const createEffect = CreateEffectRoutine();
+    auto* const createGui = reinterpret_cast<void* (*)()> (CreateGuiRoutine());
+    std::atomic<int> failedCalls { 0 };
+
+    // Each host thread makes an effect and its GUI and takes both down again, over and over,
+    // so that the last object of the module often goes on one thread while the other thread
+    // makes the first one anew.
+    const auto hostThread = [&]
+    {
+        ScriptedAax::Host threadHost;
+        AaxEffectHost effectHost (threadHost, "host");
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            AaxEffect effect (createEffect);
+            failedCalls += effect.IsValid() && effect.Call (EffectEntry::attachToHost, effectHost.Unknown()) == 0 ? 0 : 1;
+
+            void* gui = nullptr;
+            auto* const made = createGui();
+            failedCalls += made != nullptr && CallEntry<int32_t> (made, GuiEntry::queryInterface, &guiV1, &gui) == 0 ? 0 : 1;
+
+            if (gui == nullptr)
+                continue;
+
+            GuiHostObject guiHost (*effectHost.Unknown(), effect);
+            failedCalls += CallEntry<int32_t> (gui, GuiEntry::attachToHost, static_cast<IACFUnknown*> (&guiHost)) == 0 ? 0 : 1;
+
+            // Answered under the message manager's lock, which the module's message thread grants.
+            float size[2] { 0.0f, 0.0f };
+            failedCalls += CallEntry<int32_t> (gui, GuiEntry::viewSize, size) == 0 && size[0] == 640.0f ? 0 : 1;
+
+            failedCalls += CallEntry<int32_t> (gui, GuiEntry::detachFromHost) == 0 ? 0 : 1;
+            failedCalls += CallEntry<uint32_t> (gui, GuiEntry::release) == 0u ? 0 : 1;
+            failedCalls += effect.Call (EffectEntry::uninitialize) == 0 ? 0 : 1;
+        }
+    };
+
+    std::thread first (hostThread), second (hostThread);
+    first.join();
+    second.join();
+
+    EXPECT_EQ (failedCalls, 0);
+
+    // With the last object the message thread went, and the module's JUCE with it.
+    EXPECT_EQ (processThreads(), threadsBefore);
 }
 } // namespace
 

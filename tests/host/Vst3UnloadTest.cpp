@@ -1,7 +1,8 @@
 // Loads the built Vellomaric.vst3, opens its editor (which starts its real update query),
 // releases everything and unloads the module while the query is still ending, many times.
 // The process runs in a network of its own, where the maker's site is a peer of the test's
-// on 127.0.0.1 that accepts the connection and answers late or never.
+// on 127.0.0.1 that accepts the connection and answers late or never; or where the name
+// server, the connection or the site stalls the query in other ways.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,11 +10,23 @@
 
 #include "support/PrivateNetwork.h"
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -125,6 +138,271 @@ namespace
         std::mutex mutex;
         std::vector<Held> held;
     };
+
+    //==============================================================================
+    /** A network in which the module's update query stalls: it reaches the stall, and stays
+        there until the test lets it end. */
+    class StallingNetwork
+    {
+    public:
+        virtual ~StallingNetwork() = default;
+
+        /** Whether the query has reached the stall within the time. */
+        [[nodiscard]] virtual bool waitForQuery (int timeoutMs) = 0;
+
+        /** Lets the stalled query fail promptly, so that no thread outlives the test. */
+        virtual void letQueryEnd() {}
+    };
+
+    /** A POSIX socket on 127.0.0.1 that closes with its owner. */
+    class LocalSocket
+    {
+    public:
+        LocalSocket (int type, int port, bool nonBlocking = false)
+            : fd (socket (AF_INET, type | (nonBlocking ? SOCK_NONBLOCK : 0), 0)), address (loopback (port))
+        {
+            const int yes = 1;
+
+            if (fd < 0 || setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes)) != 0)
+                throw std::runtime_error ("cannot make a socket");
+        }
+
+        ~LocalSocket()   { close (fd); }
+
+        void bindAndListen (int backlog)
+        {
+            if (bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0
+                || (backlog >= 0 && listen (fd, backlog) != 0))
+                throw std::runtime_error ("cannot listen on 127.0.0.1:" + std::to_string (ntohs (address.sin_port)));
+        }
+
+        void startConnecting()   { connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)); }
+
+        /** Waits at most timeoutMs for the socket to become readable. */
+        [[nodiscard]] bool waitReadable (int timeoutMs) const
+        {
+            pollfd entry { fd, POLLIN, 0 };
+            return poll (&entry, 1, timeoutMs) > 0;
+        }
+
+        const int fd;
+
+    private:
+        static sockaddr_in loopback (int port)
+        {
+            sockaddr_in a {};
+            a.sin_family = AF_INET;
+            a.sin_port = htons (static_cast<uint16_t> (port));
+            a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+            return a;
+        }
+
+        const sockaddr_in address;
+    };
+
+    /** A name server on 127.0.0.1 that takes every query and answers none, until it is let to
+        refuse them. The maker's name is in no hosts file, so the system's resolver asks it. */
+    class SilentResolver  : public StallingNetwork
+    {
+    public:
+        SilentResolver()
+        {
+            socket.bindAndListen (-1);
+
+            if (! resolvConf.failure().empty() || ! hosts.failure().empty())
+                throw std::runtime_error (resolvConf.failure() + hosts.failure());
+
+            reader = std::thread ([this] { readQueries(); });
+        }
+
+        ~SilentResolver() override
+        {
+            stopping = true;
+            reader.join();
+        }
+
+        bool waitForQuery (int timeoutMs) override
+        {
+            for (int waited = 0; numQueries == 0 && waited < timeoutMs; waited += 5)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+            return numQueries > 0;
+        }
+
+        void letQueryEnd() override   { refusing = true; }
+
+    private:
+        void readQueries()
+        {
+            std::vector<std::pair<std::vector<uint8_t>, sockaddr_in>> unanswered;
+
+            while (! stopping)
+            {
+                if (socket.waitReadable (20))
+                {
+                    std::vector<uint8_t> packet (512);
+                    sockaddr_in from {};
+                    socklen_t fromSize = sizeof (from);
+                    const auto size = recvfrom (socket.fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*> (&from), &fromSize);
+
+                    if (size >= 12)
+                    {
+                        packet.resize (static_cast<size_t> (size));
+                        unanswered.emplace_back (std::move (packet), from);
+                        ++numQueries;
+                    }
+                }
+
+                if (refusing)
+                {
+                    // The query itself, flagged as a response with the code "refused".
+                    for (auto& [packet, from] : unanswered)
+                    {
+                        packet[2] |= 0x80;
+                        packet[3] = static_cast<uint8_t> ((packet[3] & 0xf0) | 5);
+                        sendto (socket.fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*> (&from), sizeof (from));
+                    }
+
+                    unanswered.clear();
+                }
+            }
+        }
+
+        PrivateNetwork::ScopedFileView resolvConf { "/etc/resolv.conf", "nameserver 127.0.0.1\n" };
+        PrivateNetwork::ScopedFileView hosts { "/etc/hosts", "127.0.0.1 localhost\n::1 localhost\n" };
+        LocalSocket socket { SOCK_DGRAM, 53 };
+        std::thread reader;
+        std::atomic<bool> stopping { false }, refusing { false };
+        std::atomic<int> numQueries { 0 };
+    };
+
+    /** The maker's site on 127.0.0.1:443 with its queue of connections full: the system drops
+        the query's connection requests, so its connection never completes. */
+    class UnansweredConnect  : public StallingNetwork
+    {
+    public:
+        UnansweredConnect()
+        {
+            listener.bindAndListen (0);
+
+            for (auto& filler : fillers)
+                filler.startConnecting();
+        }
+
+        bool waitForQuery (int timeoutMs) override
+        {
+            for (int waited = 0; ! aConnectionIsPending() && waited < timeoutMs; waited += 5)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+            return aConnectionIsPending();
+        }
+
+    private:
+        /** Whether a socket other than the fillers is still sending its connection request
+            to the site (state SYN_SENT towards 127.0.0.1:443). */
+        static bool aConnectionIsPending()
+        {
+            std::ifstream table ("/proc/self/net/tcp");
+            std::string line;
+            int pending = 0;
+
+            while (std::getline (table, line))
+                pending += line.find ("0100007F:01BB 02") != std::string::npos ? 1 : 0;
+
+            return pending > numFillersLeftPending;
+        }
+
+        // With a backlog of 0 the queue holds one connection; the second filler stays pending.
+        static constexpr int numFillersLeftPending = 1;
+
+        LocalSocket listener { SOCK_STREAM, 443 };
+        LocalSocket fillers[2] { { SOCK_STREAM, 443, true }, { SOCK_STREAM, 443, true } };
+    };
+
+    /** The maker's site on 127.0.0.1:443, which accepts the connection and then sends the
+        start of a long secure-connection record one byte at a time, slowly. */
+    class TricklingSite  : public StallingNetwork
+    {
+    public:
+        TricklingSite()
+        {
+            listener.bindAndListen (8);
+            sender = std::thread ([this] { trickle(); });
+        }
+
+        ~TricklingSite() override
+        {
+            stopping = true;
+            sender.join();
+        }
+
+        bool waitForQuery (int timeoutMs) override
+        {
+            for (int waited = 0; numSent < 3 && waited < timeoutMs; waited += 5)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+            return numSent >= 3;
+        }
+
+    private:
+        void trickle()
+        {
+            // A handshake record of 16 kB, whose bytes never all arrive.
+            const uint8_t header[] { 0x16, 0x03, 0x03, 0x40, 0x00 };
+            std::vector<int> peers;
+
+            while (! stopping)
+            {
+                if (listener.waitReadable (0))
+                    if (const auto peer = accept (listener.fd, nullptr, nullptr); peer >= 0)
+                        peers.push_back (peer);
+
+                for (const auto peer : peers)
+                {
+                    const auto position = static_cast<size_t> (numSent);
+                    const uint8_t byte = position < sizeof (header) ? header[position] : 0;
+                    send (peer, &byte, 1, MSG_NOSIGNAL);
+                }
+
+                numSent += peers.empty() ? 0 : 1;
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            }
+
+            for (const auto peer : peers)
+                close (peer);
+        }
+
+        LocalSocket listener { SOCK_STREAM, 443 };
+        std::thread sender;
+        std::atomic<bool> stopping { false };
+        std::atomic<int> numSent { 0 };
+    };
+
+    /** The identifiers of the process's threads now. */
+    std::set<std::string> processThreads()
+    {
+        std::set<std::string> threads;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            threads.insert (task.getFileName().toStdString());
+
+        return threads;
+    }
+
+    /** Whether every thread now was there before, waiting at most timeoutMs for it. */
+    bool waitForThreadsToEnd (const std::set<std::string>& before, int timeoutMs)
+    {
+        const auto onlyThoseBefore = [&before]
+        {
+            const auto now = processThreads();
+            return std::includes (before.begin(), before.end(), now.begin(), now.end());
+        };
+
+        for (int waited = 0; ! onlyThoseBefore() && waited < timeoutMs; waited += 20)
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+        return onlyThoseBefore();
+    }
 }
 
 TEST (Vst3Unload, UnloadingWhileUpdateQueriesAreEndingLeavesNoModuleCodeRunning)
@@ -181,6 +459,56 @@ TEST (Vst3Unload, UnloadingWhileUpdateQueriesAreEndingLeavesNoModuleCodeRunning)
     // Any query thread still running would have run unmapped code by now.
     std::this_thread::sleep_for (std::chrono::milliseconds (1500));
     SUCCEED() << site.getNumAccepted() << " queries ended with their module unloaded";
+}
+
+TEST (Vst3Unload, ReleasingTheLastInstanceReturnsInTimeWhateverTheNetworkDoes)
+{
+    if (! networkFailure.empty())
+        GTEST_SKIP() << "no network of our own, so the module's real query cannot be kept local: " << networkFailure;
+
+    // The module waits up to 3 s for its queries at shutdown; the rest is slack for a loaded
+    // machine. A stalled name lookup alone takes the system's resolver about 10 s.
+    constexpr int releaseBoundMs = 3000 + 2000;
+
+    const std::pair<const char*, std::function<std::unique_ptr<StallingNetwork>()>> networks[] {
+        { "a name server that never answers", [] { return std::make_unique<SilentResolver>(); } },
+        { "a connection that never completes", [] { return std::make_unique<UnansweredConnect>(); } },
+        { "a site that trickles bytes", [] { return std::make_unique<TricklingSite>(); } },
+    };
+
+    for (const auto& [name, makeNetwork] : networks)
+    {
+        SCOPED_TRACE (name);
+        const auto network = makeNetwork();
+        const auto threadsBefore = processThreads();
+
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, bundle().getFullPathName());
+        ASSERT_EQ (found.size(), 1);
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (network->waitForQuery (10000)) << "the editor's query never reached the stall";
+
+        // The host closes the editor, releases the last instance and lets the module go.
+        const auto start = std::chrono::steady_clock::now();
+        editor.reset();
+        instance.reset();
+        juce::shutdownJuce_GUI();
+        const auto releaseMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
+        juce::initialiseJuce_GUI();
+
+        std::cout << "[ release  ] " << name << ": " << releaseMs << " ms" << std::endl;
+        EXPECT_LT (releaseMs, releaseBoundMs);
+
+        // The query left behind ends on its own in the module, which stays loaded for it.
+        network->letQueryEnd();
+        EXPECT_TRUE (waitForThreadsToEnd (threadsBefore, 20000)) << "a thread of the module never ended";
+    }
 }
 
 int main (int argc, char** argv)

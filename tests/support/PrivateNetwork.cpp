@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -11,13 +12,14 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-    std::string failure (const char* what)
+    std::string failure (const std::string& what)
     {
-        return std::string (what) + ": " + std::strerror (errno);
+        return what + ": " + std::strerror (errno);
     }
 
     bool writeFile (const char* path, const std::string& text)
@@ -39,6 +41,26 @@ namespace
         writeFile ("/proc/self/setgroups", "deny");
         return writeFile ("/proc/self/uid_map", "0 " + std::to_string (uid) + " 1\n")
             && writeFile ("/proc/self/gid_map", "0 " + std::to_string (gid) + " 1\n");
+    }
+
+    /** Mounts a file holding the text over path; returns what failed, if anything. */
+    std::string showText (const std::string& path, const std::string& text)
+    {
+        char tempPath[] = "/tmp/vellomaric-view-XXXXXX";
+        const auto fd = mkstemp (tempPath);
+
+        if (fd < 0)
+            return failure ("creating the file for " + path);
+
+        close (fd);
+
+        auto error = writeFile (tempPath, text) ? std::string() : failure ("writing the file for " + path);
+
+        if (error.empty() && mount (tempPath, path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            error = failure ("mounting the file over " + path);
+
+        std::remove (tempPath);
+        return error;
     }
 
     bool bringLoopbackUp()
@@ -69,26 +91,44 @@ std::string PrivateNetwork::enter (const std::string& hostNamesOnLoopback)
     if (mount ("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return failure ("making the mounts private");
 
-    char hostsPath[] = "/tmp/vellomaric-hosts-XXXXXX";
-    const auto fd = mkstemp (hostsPath);
-
-    if (fd < 0)
-        return failure ("creating the hosts file");
-
-    close (fd);
-
-    if (! writeFile (hostsPath, "127.0.0.1 localhost " + hostNamesOnLoopback + "\n::1 localhost\n"))
-        return failure ("writing the hosts file");
-
-    const auto mounted = mount (hostsPath, "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
-    const auto error = mounted ? std::string() : failure ("mounting the hosts file");
-    std::remove (hostsPath);
-
-    if (! error.empty())
+    if (const auto error = showText ("/etc/hosts", "127.0.0.1 localhost " + hostNamesOnLoopback + "\n::1 localhost\n");
+        ! error.empty())
         return error;
 
     if (! bringLoopbackUp())
         return failure ("bringing the loopback interface up");
 
     return {};
+}
+
+//==============================================================================
+PrivateNetwork::ScopedFileView::ScopedFileView (const std::string& pathToShowAt, const std::string& text)
+    : path (pathToShowAt)
+{
+    // The system mounts nothing over a removed file, which an earlier view of ours shows:
+    // that view steps aside until this one ends.
+    struct stat shown {};
+
+    if (stat (path.c_str(), &shown) == 0 && shown.st_nlink == 0)
+    {
+        std::ifstream file (path);
+        replacedText.emplace (std::istreambuf_iterator<char> (file), std::istreambuf_iterator<char>());
+
+        if (umount2 (path.c_str(), MNT_DETACH) != 0)
+        {
+            error = ::failure ("unmounting the earlier view of " + path);
+            return;
+        }
+    }
+
+    error = showText (path, text);
+}
+
+PrivateNetwork::ScopedFileView::~ScopedFileView()
+{
+    if (error.empty())
+        umount2 (path.c_str(), MNT_DETACH);
+
+    if (replacedText.has_value())
+        showText (path, *replacedText);
 }

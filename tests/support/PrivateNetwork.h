@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 /**
@@ -14,4 +15,24 @@ namespace PrivateNetwork
 {
     /** Returns an empty text on success, otherwise what failed. */
     std::string enter (const std::string& hostNamesOnLoopback);
+
+    /** Shows the given text at path (a system file such as /etc/resolv.conf) in place of the
+        file's own for as long as it exists. Only after enter, whose mounts are the process's
+        own; the system's resolver reads such files anew on each lookup. */
+    class ScopedFileView
+    {
+    public:
+        ScopedFileView (const std::string& path, const std::string& text);
+        ~ScopedFileView();
+
+        /** Empty when the text is shown, otherwise what failed. */
+        [[nodiscard]] const std::string& failure() const noexcept  { return error; }
+
+    private:
+        std::string path, error;
+        std::optional<std::string> replacedText;
+
+        ScopedFileView (const ScopedFileView&) = delete;
+        ScopedFileView& operator= (const ScopedFileView&) = delete;
+    };
 }
