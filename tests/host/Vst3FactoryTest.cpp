@@ -5,13 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pluginterfaces/base/ipluginbase.h"
-
-#if JUCE_WINDOWS
- #include <windows.h>
-#else
- #include <dlfcn.h>
-#endif
+#include "support/Vst3Module.h"
 
 #include <string>
 
@@ -19,70 +13,6 @@ using namespace Steinberg;
 
 namespace
 {
-    /** The loaded module, entered and left through its platform's entry and exit calls. */
-    struct Module
-    {
-        Module()
-        {
-           #if JUCE_WINDOWS
-            handle = LoadLibraryW (juce::File (VELLOMARIC_VST3_BINARY).getFullPathName().toWideCharPointer());
-
-            if (handle == nullptr)
-                return;
-
-            if (auto* entry = reinterpret_cast<bool (PLUGIN_API*)()> (symbol ("InitDll")))
-                entered = entry();
-           #else
-            handle = dlopen (VELLOMARIC_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
-
-            if (handle == nullptr)
-                return;
-
-            if (auto* entry = reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")))
-                entered = entry (handle);
-           #endif
-
-            if (auto* get = reinterpret_cast<IPluginFactory* (PLUGIN_API*)()> (symbol ("GetPluginFactory")))
-                factory = get();
-        }
-
-        ~Module()
-        {
-            if (factory != nullptr)
-                factory->release();
-
-            if (handle == nullptr)
-                return;
-
-           #if JUCE_WINDOWS
-            if (auto* exit = reinterpret_cast<bool (PLUGIN_API*)()> (symbol ("ExitDll")))
-                exit();
-
-            FreeLibrary (handle);
-           #else
-            if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ModuleExit")))
-                exit();
-
-            dlclose (handle);
-           #endif
-        }
-
-       #if JUCE_WINDOWS
-        void* symbol (const char* name) const { return reinterpret_cast<void*> (GetProcAddress (handle, name)); }
-        static std::string loadError()        { return "error " + std::to_string (GetLastError()); }
-
-        HMODULE handle = nullptr;
-       #else
-        void* symbol (const char* name) const { return dlsym (handle, name); }
-        static std::string loadError()        { return dlerror(); }
-
-        void* handle = nullptr;
-       #endif
-
-        bool entered = false;
-        IPluginFactory* factory = nullptr;
-    };
-
     std::string hex (const TUID id)
     {
         // On Linux the SDK keeps a class ID's bytes in the order of its text. On Windows it
@@ -108,8 +38,8 @@ namespace
 
 TEST (Vst3Factory, PublishesTheMakerAndTwoClassesWithTheirIdentity)
 {
-    Module module;
-    ASSERT_NE (module.handle, nullptr) << Module::loadError();
+    Vst3Module module;
+    ASSERT_NE (module.handle, nullptr) << Vst3Module::loadError();
     ASSERT_TRUE (module.entered);
     ASSERT_NE (module.factory, nullptr);
 

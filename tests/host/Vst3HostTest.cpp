@@ -9,31 +9,20 @@
 #include "pluginterfaces/vst/ivstunits.h"
 
 #include "support/Signals.h"
+#include "support/Vst3Module.h"
 
 namespace
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
 
-    /** What a host scans: the bundle on Linux, the module file inside the bundle on
-        Windows (<bundle>/Contents/x86_64-win/Vellomaric.vst3), as JUCE's hosting expects. */
-    juce::File module()
-    {
-       #if JUCE_WINDOWS
-        return juce::File (VELLOMARIC_VST3_BINARY);
-       #else
-        // <bundle>/Contents/<arch>-linux/Vellomaric.so
-        return juce::File (VELLOMARIC_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-       #endif
-    }
-
     struct Vst3Host : ::testing::Test
     {
         void SetUp() override
         {
             juce::OwnedArray<juce::PluginDescription> found;
-            format.findAllTypesForFile (found, module().getFullPathName());
-            ASSERT_EQ (found.size(), 1) << module().getFullPathName();
+            format.findAllTypesForFile (found, vst3ModuleToScan().getFullPathName());
+            ASSERT_EQ (found.size(), 1) << vst3ModuleToScan().getFullPathName();
             description = *found[0];
         }
 
