@@ -1,21 +1,7 @@
-# Checked replacements in the build's copy of JUCE's AAX wrapper.
-#
-# Each replacement names a passage that must occur exactly once in the installed file; when
-# JUCE changes it, the configure step stops and says which passage to look at again, instead
-# of building a wrapper that silently lost a patch.
+# Checked replacements in the build's copy of JUCE's AAX wrapper: each passage must occur
+# exactly once in the installed file, or the configure step stops (cmake/JucePatches.cmake).
 
-function(vellomaric_replace_once text_variable file old new)
-    string(FIND "${${text_variable}}" "${old}" first)
-    string(FIND "${${text_variable}}" "${old}" last REVERSE)
-
-    if(first EQUAL -1 OR NOT first EQUAL last)
-        message(FATAL_ERROR "${file} no longer contains this passage exactly once; "
-                            "update aax/JuceAaxWrapperPatches.cmake:\n${old}")
-    endif()
-
-    string(REPLACE "${old}" "${new}" patched "${${text_variable}}")
-    set(${text_variable} "${patched}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/JucePatches.cmake")
 
 # ----------------------------------------------------------------------------------------
 # The editor's message thread on Linux.
@@ -117,38 +103,38 @@ function(vellomaric_patch_wrapper_message_thread text_variable file)
     set(lock "const HostCallLock hostCallLock;")
 
     # JUCE's message thread opens the X display on itself, which needs JUCE's X declarations.
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "#include \"../utility/juce_IncludeModuleHeaders.h\"\n"
         "#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1\n#include \"../utility/juce_IncludeModuleHeaders.h\"\n")
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "#include \"juce_AAX_Modifier_Injector.h\"\n"
         "${message_thread_helpers}")
 
     # Both objects hold JUCE with the thread in place of JUCE's initialiser; the effect's
     # thread outlives its processor. Describing the effect needs JUCE but no thread.
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "        std::unique_ptr<ContentWrapperComponent> component;\n        ScopedJuceInitialiser_GUI libraryInitialiser;\n"
         "        std::unique_ptr<ContentWrapperComponent> component;\n        ModuleJuce libraryInitialiser;\n")
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "        ScopedJuceInitialiser_GUI libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n"
         "        ModuleJuce libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n")
 
     # Making an effect, its leaving the list of active ones, and describing the effect (which
     # makes a plug-in and initialises JUCE) each happen under the module's lock.
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "        static AAX_CEffectParameters* AAX_CALLBACK Create()\n        {\n"
         "        static AAX_CEffectParameters* AAX_CALLBACK Create()\n        {\n            const ModuleLock moduleLock;\n\n")
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "        ~JuceAAX_Processor() override\n        {\n"
         "        ~JuceAAX_Processor() override\n        {\n            const ModuleLock moduleLock;\n")
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "    ScopedJuceInitialiser_GUI libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>"
         "    const AAXClasses::ModuleLock moduleLock;\n    ScopedJuceInitialiser_GUI libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>")
 
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "        ~JuceAAX_GUI() override { DeleteViewContainer(); }\n"
         "        ~JuceAAX_GUI() override { ${lock} DeleteViewContainer(); }\n")
-    vellomaric_replace_once(text "${file}"
+    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
         "    void JuceAAX_GUI::CreateViewContents()\n    {\n"
         "    void JuceAAX_GUI::CreateViewContents()\n    {\n        ${lock}\n")
 
@@ -157,7 +143,7 @@ function(vellomaric_patch_wrapper_message_thread text_variable file)
             "void DeleteViewContainer() override"
             "AAX_Result GetViewSize (AAX_Point* viewSize) const override"
             "AAX_Result SetControlHighlightInfo (AAX_CParamID paramID, AAX_CBoolean isHighlighted, AAX_EHighlightColor colour) override")
-        vellomaric_replace_once(text "${file}"
+        vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
             "        ${entry_point}\n        {\n"
             "        ${entry_point}\n        {\n            ${lock}\n")
     endforeach()
