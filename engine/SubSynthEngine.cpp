@@ -196,14 +196,17 @@ void SubSynthEngine::processSample (double inL, double inR, double* outL, double
 {
     const auto f0 = fundamentalForKey (keyIndex);
 
-    // A non-finite sample counts as silence in the detector too, as it does in the filters:
-    // one such sample must not leave the envelope, and with it the tone, broken for good.
-    const auto dL = finiteOrZero (inL) - filterSample (detectorSlot, 0, inL);
+    // A sample that is no audio enters as silence, the detector and both filters alike: one such
+    // sample must not leave the filters, the envelope and with them the output broken for good.
+    const auto xL = audioOrZero (inL);
+    const auto xR = audioOrZero (inR);
+
+    const auto dL = xL - filterSample (detectorSlot, 0, xL);
     auto lowBand = std::abs (dL);
 
     if (! mono)
     {
-        const auto dR = finiteOrZero (inR) - filterSample (detectorSlot, 1, inR);
+        const auto dR = xR - filterSample (detectorSlot, 1, xR);
         lowBand = std::max (std::abs (dL), std::abs (dR));
     }
 
@@ -216,7 +219,7 @@ void SubSynthEngine::processSample (double inL, double inR, double* outL, double
     const auto thresholdDb = 20.0 * std::log10 (envelope + 0.0001);
     const auto limited = limitToLevel (shaped, thresholdDb, sampleRate);
 
-    const auto hL = filterSample (drySlot, 0, inL);
+    const auto hL = filterSample (drySlot, 0, xL);
     const auto sub = (limited * 2.0) * level;
 
     if (mono)
@@ -225,7 +228,7 @@ void SubSynthEngine::processSample (double inL, double inR, double* outL, double
         return;
     }
 
-    const auto hR = filterSample (drySlot, 1, inR);
+    const auto hR = filterSample (drySlot, 1, xR);
     *outL = hL + sub;
     *outR = sub + hR;
 }

@@ -49,7 +49,8 @@ struct SubSynthEngine
 
     /** Processes one frame. In mono the caller passes the one sample twice and the same
         place for both outputs; only the left output is then written.
-        level and drive are 0..1; keyIndex 0..11 (anything else plays C). */
+        A sample that is not a number, infinite or at least 2^20 in magnitude is no audio and
+        counts as silence. level and drive are 0..1; keyIndex 0..11 (anything else plays C). */
     void processSample (double inL, double inR, double* outL, double* outR,
                         double sampleRate, double level, double drive, int keyIndex, bool mono) noexcept;
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -73,10 +72,10 @@ namespace
         return _mm_andnot_pd (_mm_set1_pd (-0.0), p);
     }
 
-    /** finiteOrZero for each lane: an ordered comparison is false for not-a-number. */
-    Pair finiteOrZero (Pair p) noexcept
+    /** audioOrZero for each lane: an ordered comparison is false for not-a-number. */
+    Pair audioOrZero (Pair p) noexcept
     {
-        return _mm_and_pd (p, _mm_cmple_pd (magnitudeOf (p), _mm_set1_pd (std::numeric_limits<double>::max())));
+        return _mm_and_pd (p, _mm_cmplt_pd (magnitudeOf (p), _mm_set1_pd (largestAudio)));
     }
 
     /** SubSynthEngine::flushValue for each lane: a value is kept exactly when its exponent field
@@ -149,15 +148,23 @@ namespace
         Pair x1, x2, y1, y2;
     };
 
-    /** Marks each of four lanes whose value flushValue would change, and zero: the high halves
-        of a and b, shifted past the sign and offset as in flushValue, are then above 0x7fbfffff
-        as signed integers. Zero is marked too, where flushValue only changes -0, because one
+    /** The exponent field of infinity and not-a-number, the first that flushValue changes. */
+    constexpr uint32_t nonFiniteExponent = 0x7ff;
+
+    /** The exponent field of largestAudio, the first that audioOrZero changes. */
+    constexpr uint32_t largestAudioExponentField = 1023 + largestAudioExponent;
+
+    /** Marks each of four lanes whose exponent field is 0 or at least firstExponent: the high
+        halves of a and b, shifted past the sign and offset as in flushValue, then map the fields
+        1 to 0x7fe, 0x7ff and 0 in this order onto rising signed integers. With 0x7ff these are
+        the values flushValue changes, and zero, where flushValue only changes -0, because one
         comparison of the high halves cannot tell a zero from a subnormal. */
-    __m128i unusualValues (Pair a, Pair b) noexcept
+    __m128i unusualValues (Pair a, Pair b, uint32_t firstExponent) noexcept
     {
         const auto high = _mm_castps_si128 (_mm_shuffle_ps (_mm_castpd_ps (a), _mm_castpd_ps (b), _MM_SHUFFLE (3, 1, 3, 1)));
         const auto offset = _mm_add_epi32 (_mm_slli_epi32 (high, 1), _mm_set1_epi32 (0x7fe00000));
-        return _mm_cmpgt_epi32 (offset, _mm_set1_epi32 (0x7fbfffff));
+        const auto firstMarked = static_cast<int32_t> ((firstExponent << 21) + 0x7fe00000u);
+        return _mm_cmpgt_epi32 (offset, _mm_set1_epi32 (firstMarked - 1));
     }
 
     bool anyMarked (__m128i marks) noexcept
@@ -165,8 +172,8 @@ namespace
         return _mm_movemask_epi8 (marks) != 0;
     }
 
-    /** Marks each of four lanes as unusualValues does, except positive zero, which flushValue
-        and finiteOrZero give back unchanged. */
+    /** Marks each of four lanes that flushValue or audioOrZero would change: the lanes that
+        unusualValues marks up from largestAudio's exponent, except positive zero. */
     __m128i unusualNonZeroValues (Pair a, Pair b) noexcept
     {
         const auto isZero = [] (Pair p)
@@ -177,11 +184,11 @@ namespace
 
         const auto zeros = _mm_castps_si128 (_mm_shuffle_ps (_mm_castsi128_ps (isZero (a)), _mm_castsi128_ps (isZero (b)),
                                                              _MM_SHUFFLE (3, 1, 3, 1)));
-        return _mm_andnot_si128 (zeros, unusualValues (a, b));
+        return _mm_andnot_si128 (zeros, unusualValues (a, b, largestAudioExponentField));
     }
 
-    /** True when every sample of both channels is a normal number or positive zero, which
-        flushValue and finiteOrZero give back unchanged. */
+    /** True when every sample of both channels is positive zero or a normal number below
+        largestAudio in magnitude, which flushValue and audioOrZero give back unchanged. */
     bool allUnchangedByFlushing (const double* left, const double* right, size_t n) noexcept
     {
         auto marks = _mm_setzero_si128();
@@ -203,7 +210,7 @@ namespace
     double leftOf (Pair p) noexcept                      { return p.left; }
     double rightOf (Pair p) noexcept                     { return p.right; }
     Pair magnitudeOf (Pair p) noexcept                   { return { std::abs (p.left), std::abs (p.right) }; }
-    Pair finiteOrZero (Pair p) noexcept                  { return { subsynth::finiteOrZero (p.left), subsynth::finiteOrZero (p.right) }; }
+    Pair audioOrZero (Pair p) noexcept                   { return { subsynth::audioOrZero (p.left), subsynth::audioOrZero (p.right) }; }
 
     struct RunFilterPair
     {
@@ -251,8 +258,8 @@ namespace
 
         void step (size_t i) noexcept
         {
-            const auto in = input[i];
-            outputs.lowBands[i] = std::abs (subsynth::finiteOrZero (in) - detector.step (in));
+            const auto in = subsynth::audioOrZero (input[i]);
+            outputs.lowBands[i] = std::abs (in - detector.step (in));
             outputs.dryL[i] = dry.step (in);
         }
 
@@ -277,8 +284,8 @@ namespace
 
         void step (size_t i) noexcept
         {
-            const auto in = makePair (left[i], right[i]);
-            const auto d = magnitudeOf (difference (finiteOrZero (in), detectors.step (in)));
+            const auto in = audioOrZero (makePair (left[i], right[i]));
+            const auto d = magnitudeOf (difference (in, detectors.step (in)));
             outputs.lowBands[i] = std::max (leftOf (d), rightOf (d));
 
             const auto h = dry.step (in);
@@ -299,12 +306,12 @@ namespace
     };
 
    #if VELLOMARIC_FILTER_PAIRS
-    /** Both filter slots of both channels for a run whose inputs flushing leaves unchanged,
-        stepped without flushing. While no filter output needs flushing either, this computes
-        exactly what StereoFilters does, without the flushes on the filters' chains. Every output
-        is checked, and finish() tells whether one was zero, subnormal, infinite or not-a-number:
-        then it leaves the engine's states as they were, for StereoFilters to take the run again.
-        Both filters of a channel see the same inputs, so they share them. */
+    /** Both filter slots of both channels for a run whose inputs flushing and audioOrZero leave
+        unchanged, stepped without either. While no filter output needs flushing either, this
+        computes exactly what StereoFilters does, without the flushes on the filters' chains.
+        Every output is checked, and finish() tells whether one was zero, subnormal, infinite or
+        not-a-number: then it leaves the engine's states as they were, for StereoFilters to take
+        the run again. Both filters of a channel see the same inputs, so they share them. */
     struct UnflushedStereoFilters
     {
         UnflushedStereoFilters (SubSynthEngine& e, const double* l, const double* r, FilterOutputs out) noexcept
@@ -321,7 +328,7 @@ namespace
             const auto d = detectors.output (x, x1, x2, d1, d2);
             const auto h = dry.output (x, x1, x2, h1, h2);
 
-            marks = _mm_or_si128 (marks, unusualValues (d, h));
+            marks = _mm_or_si128 (marks, unusualValues (d, h, nonFiniteExponent));
 
             x2 = x1;
             x1 = x;

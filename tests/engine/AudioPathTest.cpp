@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
+#include <random>
+#include <string>
 
 namespace
 {
@@ -268,4 +272,148 @@ TEST_F (AudioPath, NonFiniteAudioNeverReachesTheOutput)
         ASSERT_TRUE (std::isfinite (v));
 
     EXPECT_TRUE (std::isfinite (processor.meterLevel.load()));
+}
+
+namespace
+{
+    /** A processor at a rate, mono or stereo, with its parameters at their defaults. */
+    std::unique_ptr<VellomaricAudioProcessor> preparedProcessor (double sampleRate, bool mono)
+    {
+        auto processor = std::make_unique<VellomaricAudioProcessor>();
+
+        if (mono)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (juce::AudioChannelSet::mono());
+            layout.outputBuses.add (juce::AudioChannelSet::mono());
+            processor->setBusesLayout (layout);
+        }
+
+        processor->setRateAndBufferSizeDetails (sampleRate, 512);
+        return processor;
+    }
+
+    /** Plays one block of the given samples, then a quarter second of silence, then numSeconds
+        of a low tone under a higher one, all in 64-bit blocks of 512; returns what the processor
+        made of the tones, channel by channel. */
+    std::vector<std::vector<double>> playAfter (VellomaricAudioProcessor& processor, const juce::AudioBuffer<double>& first,
+                                                double numSeconds)
+    {
+        const auto sampleRate = processor.getSampleRate();
+        const auto channels = processor.getTotalNumInputChannels();
+        const auto silence = static_cast<int> (0.25 * sampleRate);
+        const auto total = silence + static_cast<int> (numSeconds * sampleRate);
+        std::vector<std::vector<double>> out (static_cast<size_t> (channels));
+        juce::MidiBuffer midi;
+
+        auto block = first;
+        processor.processBlock (block, midi);
+
+        for (int start = 0; start < total; start += 512)
+        {
+            const auto n = std::min (512, total - start);
+            juce::AudioBuffer<double> buffer (channels, n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto t = (start + i - silence) / sampleRate;
+                const auto tone = t < 0.0 ? 0.0 : 0.5 * std::sin (2.0 * signals::pi * 40.0 * t) + 0.1 * std::sin (2.0 * signals::pi * 310.0 * t);
+
+                for (int ch = 0; ch < channels; ++ch)
+                    buffer.setSample (ch, i, ch == 0 ? tone : -0.8 * tone);
+            }
+
+            processor.processBlock (buffer, midi);
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    if (start + i >= silence)
+                        out[(size_t) ch].push_back (buffer.getSample (ch, i));
+        }
+
+        return out;
+    }
+
+    double peakOf (const double* samples, int numSamples)
+    {
+        double peak = 0.0;
+
+        for (int i = 0; i < numSamples; ++i)
+            peak = std::max (peak, std::abs (samples[i]));
+
+        return peak;
+    }
+}
+
+TEST (AudioPathRecovery, AfterAnyInputOrdinaryAudioSoundsAsOnAFreshProcessorWithinASecond)
+{
+    // What a 64-bit host can hand over from a broken chain or an uninitialised buffer.
+    constexpr auto largest = std::numeric_limits<double>::max();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    const struct
+    {
+        const char* name;
+        double (*sample) (int i, std::mt19937_64& random);
+        uint64_t seed;
+    } inputs[] = {
+        { "the largest double, then silence", [] (int i, std::mt19937_64&) { return i == 0 ? largest : 0.0; }, 0 },
+        { "the largest doubles of either sign", [] (int i, std::mt19937_64&) { return i % 2 == 0 ? largest : -largest; }, 0 },
+        { "one sample of 1e300, then silence", [] (int i, std::mt19937_64&) { return i == 0 ? 1.0e300 : 0.0; }, 0 },
+        { "not-a-number", [] (int, std::mt19937_64&) { return std::numeric_limits<double>::quiet_NaN(); }, 0 },
+        { "+infinity", [] (int, std::mt19937_64&) { return inf; }, 0 },
+        { "-infinity", [] (int, std::mt19937_64&) { return -inf; }, 0 },
+        { "random bit patterns, seed 1", [] (int, std::mt19937_64& random) { return signals::fromBits (random()); }, 1 },
+        { "random bit patterns, seed 2", [] (int, std::mt19937_64& random) { return signals::fromBits (random()); }, 2 },
+        { "random bit patterns, seed 3", [] (int, std::mt19937_64& random) { return signals::fromBits (random()); }, 3 },
+    };
+
+    for (const auto sampleRate : { 44100.0, 96000.0 })
+    {
+        for (const auto mono : { false, true })
+        {
+            const auto channels = mono ? 1 : 2;
+            const auto second = static_cast<int> (sampleRate);
+
+            // A fresh processor's answer to the same tones after a silent first block.
+            auto fresh = preparedProcessor (sampleRate, mono);
+            juce::AudioBuffer<double> silence (channels, 512);
+            silence.clear();
+            const auto expected = playAfter (*fresh, silence, 2.0);
+
+            for (const auto& input : inputs)
+            {
+                const auto context = std::string (input.name) + " at " + std::to_string ((int) sampleRate)
+                                   + (mono ? " Hz, mono" : " Hz, stereo");
+                std::mt19937_64 random (input.seed);
+                juce::AudioBuffer<double> first (channels, 512);
+
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        first.setSample (ch, i, input.sample (i, random));
+
+                auto processor = preparedProcessor (sampleRate, mono);
+                const auto out = playAfter (*processor, first, 2.0);
+
+                // From one second after the tones start: finite, no louder than the fresh
+                // processor's input plus sub, the sub as loud, and the meter as high.
+                for (size_t ch = 0; ch < (size_t) channels; ++ch)
+                {
+                    const auto* late = out[ch].data() + second;
+                    const auto* expectedLate = expected[ch].data() + second;
+
+                    EXPECT_TRUE (std::all_of (late, late + second, [] (double v) { return std::isfinite (v); }))
+                        << context << ", channel " << ch;
+
+                    EXPECT_LE (peakOf (late, second), 1.1 * peakOf (expectedLate, second)) << context << ", channel " << ch;
+
+                    const auto sub = signals::toneAmplitude (late, second, 55.0, sampleRate);
+                    const auto expectedSub = signals::toneAmplitude (expectedLate, second, 55.0, sampleRate);
+                    EXPECT_NEAR (sub, expectedSub, 0.05 * expectedSub) << context << ", channel " << ch;
+                }
+
+                EXPECT_NEAR (processor->meterLevel.load(), fresh->meterLevel.load(), 0.02f) << context;
+            }
+        }
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "SubSynthEngine.h"
 #include "VellomaricAudioProcessor.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,8 @@ namespace
             const double hostile[] = { std::numeric_limits<double>::quiet_NaN(), inf, -inf, -0.0, 0.0,
                                        std::numeric_limits<double>::denorm_min(), -1.0e-310,
                                        std::numeric_limits<double>::min(), 1.0e300, -1.0e308,
-                                       std::numeric_limits<double>::max(), -std::numeric_limits<double>::max() };
+                                       std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                       1048576.0, -std::nextafter (1048576.0, 0.0), 3.0e6 };
 
             for (size_t i = 0; i < length; ++i)
             {
@@ -205,14 +207,18 @@ TEST (SubSynthEngineBlock, SignalsAtTheEdgesOfTheNumberRangeStayExact)
     // The filters' values are flushed to zero when they leave the normal numbers. Here they do so
     // all the time: tiny signals whose filter outputs fall into the subnormal range, with
     // subnormal and negative-zero samples among them, zeros after a tiny tail, and huge signals
-    // whose filter outputs overflow.
+    // whose filter outputs would overflow. Then what an uninitialised buffer holds, random bit
+    // patterns, and loud noise with samples on either side of 2^20, 120 dB above full scale,
+    // where samples stop counting as audio: in the first half of that section's runs both.
     std::mt19937 random (5);
+    std::mt19937_64 bits (11);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
     constexpr auto tiny = 1.0e-305;
+    const auto belowTwoToTheTwenty = std::nextafter (1048576.0, 0.0);
 
     std::vector<double> left, right;
 
-    for (int i = 0; i < 6 * 512; ++i)
+    for (int i = 0; i < 8 * 512; ++i)
     {
         const auto section = i / 512;
         double l = 0.0, r = 0.0;
@@ -224,6 +230,11 @@ TEST (SubSynthEngineBlock, SignalsAtTheEdgesOfTheNumberRangeStayExact)
             case 2:  l = (i < 1100) ? tiny * noise (random) : 0.0; r = 0.0; break;
             case 3:  l = -0.0; r = (i % 2 == 0) ? -0.0 : std::numeric_limits<double>::denorm_min(); break;
             case 4:  l = 1.0e308 * noise (random); r = std::numeric_limits<double>::max(); break;
+            case 5:  l = signals::fromBits (bits()); r = signals::fromBits (bits()); break;
+            case 6:
+                l = (i % 37 == 0 && i % 512 < 256) ? -1048576.0 : 1.0e5 * noise (random);
+                r = (i % 41 == 0) ? belowTwoToTheTwenty : 1.0e5 * noise (random);
+                break;
             default: l = 0.5 * noise (random); r = (i % 64 == 0) ? 1.0e-310 : 0.25 * noise (random); break;
         }
 

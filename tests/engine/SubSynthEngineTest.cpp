@@ -212,12 +212,15 @@ TEST (SubSynthEngine, LowBandInputAddsTheKeyFundamentalUnderTheDrySignal)
     EXPECT_GT (signals::toneAmplitude (tail, 48000, 55.0, rate), 0.05);
 }
 
-TEST (SubSynthEngine, NonFiniteInputEntersTheFiltersAsZeroAndTheEngineRecovers)
+TEST (SubSynthEngine, InputThatIsNoAudioEntersTheFiltersAsZeroAndTheEngineRecovers)
 {
+    // Not-a-number, infinities and magnitudes from 2^20 (120 dB above full scale) up to the
+    // largest double: what an uninitialised or corrupted host buffer holds, never audio.
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
+    const auto largest = std::numeric_limits<double>::max();
 
-    for (const auto bad : { nan, inf, -inf })
+    for (const auto bad : { nan, inf, -inf, largest, -largest, 1.0e300, 1048576.0, -3.0e6 })
     {
         DesignedEngine e;
         double left = 1.0, right = 1.0;
@@ -225,6 +228,7 @@ TEST (SubSynthEngine, NonFiniteInputEntersTheFiltersAsZeroAndTheEngineRecovers)
 
         EXPECT_NEAR (left, 0.0, 1e-12) << bad;
         EXPECT_NEAR (right, 0.0, 1e-12) << bad;
+        EXPECT_LT (e.engine.envelope, 1e-12) << bad;
 
         for (const auto& state : { e.engine.x1, e.engine.y1 })
             for (const auto v : state)
@@ -235,6 +239,14 @@ TEST (SubSynthEngine, NonFiniteInputEntersTheFiltersAsZeroAndTheEngineRecovers)
         EXPECT_TRUE (std::isfinite (e.engine.envelope)) << bad;
         EXPECT_GT (signals::toneAmplitude (out.data() + 24000, 24000, 55.0, rate), 0.05) << bad;
     }
+
+    // Just below that level a sample is still audio, and the dry path passes it.
+    DesignedEngine e;
+    const auto loud = std::nextafter (1048576.0, 0.0);
+    double left = 0.0, right = 0.0;
+    e.engine.processSample (loud, -loud, &left, &right, rate, 0.0, 0.0, 9, false);
+    EXPECT_NEAR (left, loud, loud * 1e-3);
+    EXPECT_NEAR (right, -loud, loud * 1e-3);
 }
 
 TEST (SubSynthEngine, MonoWritesOnlyTheLeftOutputAndRunsNoRightChannelFilter)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 /** Test signals and measurements shared by the engine, processor and host tests. */
@@ -18,6 +20,14 @@ namespace signals
             samples[i] = amplitude * std::sin (2.0 * pi * frequency * static_cast<double> (i) / sampleRate);
 
         return samples;
+    }
+
+    /** The double with the given bit pattern, as an uninitialised buffer may hold it. */
+    inline double fromBits (uint64_t bits)
+    {
+        double value;
+        std::memcpy (&value, &bits, sizeof (value));
+        return value;
     }
 
     /** Amplitude of one frequency in a signal (Goertzel), over the signal's whole length. */
