@@ -209,8 +209,10 @@ namespace
         {
             socket.bindAndListen (-1);
 
-            if (! resolvConf.failure().empty() || ! hosts.failure().empty())
-                throw std::runtime_error (resolvConf.failure() + hosts.failure());
+            // Where a file is missing, the resolver already does what its view would make it do:
+            // without resolv.conf it asks 127.0.0.1, and without a hosts file it knows no name.
+            showIfPresent (resolvConf, "/etc/resolv.conf", "nameserver 127.0.0.1\n");
+            showIfPresent (hosts, "/etc/hosts", "127.0.0.1 localhost\n::1 localhost\n");
 
             reader = std::thread ([this] { readQueries(); });
         }
@@ -232,6 +234,17 @@ namespace
         void letQueryEnd() override   { refusing = true; }
 
     private:
+        static void showIfPresent (std::optional<PrivateNetwork::ScopedFileView>& view, const char* path, const char* text)
+        {
+            if (access (path, F_OK) != 0)
+                return;
+
+            view.emplace (path, text);
+
+            if (! view->failure().empty())
+                throw std::runtime_error (view->failure());
+        }
+
         void readQueries()
         {
             std::vector<std::pair<std::vector<uint8_t>, sockaddr_in>> unanswered;
@@ -268,8 +281,7 @@ namespace
             }
         }
 
-        PrivateNetwork::ScopedFileView resolvConf { "/etc/resolv.conf", "nameserver 127.0.0.1\n" };
-        PrivateNetwork::ScopedFileView hosts { "/etc/hosts", "127.0.0.1 localhost\n::1 localhost\n" };
+        std::optional<PrivateNetwork::ScopedFileView> resolvConf, hosts;
         LocalSocket socket { SOCK_DGRAM, 53 };
         std::thread reader;
         std::atomic<bool> stopping { false }, refusing { false };
