@@ -239,7 +239,7 @@ TEST (StateBlock, EntityDeclarationsAndReferencesAreRefusedAtOnce)
 
     refused.insert (refused.end(), {
         { "a harmless document type", "<!DOCTYPE MYPLUGINSETTINGS><MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
-        { "a document type in lower case", "<!doctype MYPLUGINSETTINGS><MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
+        { "a document type after the declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE MYPLUGINSETTINGS []>\n<MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
         { "an undeclared entity", element ("vmLevel=\"0.9\" note=\"&copy;\"") },
         { "an entity in the content", "<MYPLUGINSETTINGS vmLevel=\"0.9\">&e;</MYPLUGINSETTINGS>" },
     });
@@ -257,13 +257,15 @@ TEST (StateBlock, EntityDeclarationsAndReferencesAreRefusedAtOnce)
     }
 }
 
-TEST (StateBlock, PredefinedEntitiesAndCharacterReferencesStillRead)
+// Markup that expands nothing reads as before; JUCE's reader takes "<!DOCTYPE" in capitals only.
+TEST (StateBlock, MarkupThatExpandsNothingStillReads)
 {
     const struct { const char* name; std::string text; float level; } cases[] = {
         { "character references in a value", element ("vmLevel=\"0&#46;4&#x30;\""), 0.4f },
         { "the five predefined entities", element ("note=\"&amp;&lt;&gt;&quot;&apos;\" vmLevel=\"0.4\""), 0.4f },
         { "predefined entities in capitals", element ("note=\"&AMP;&Lt;\" vmLevel=\"0.4\""), 0.4f },
         { "ampersands that name nothing", element ("note=\"a & b &; &#;\" vmLevel=\"0.4\""), 0.4f },
+        { "a lower-case doctype in a value", element ("note=\"<!doctype\" vmLevel=\"0.4\""), 0.4f },
     };
 
     for (const auto& c : cases)
