@@ -77,5 +77,11 @@ AboutBoxTexts AboutBoxTexts::forDisplayLanguage (const juce::String& displayLang
 
 bool AboutBoxTexts::isJapanese (const juce::String& displayLanguage)
 {
-    return displayLanguage.startsWith ("ja");
+    // Windows gives the language as a code ("ja-JP"); Linux gives the locale's language name,
+    // with its territory when the locale has one ("Japanese-Japan").
+    constexpr auto linuxName = "Japanese";
+
+    return displayLanguage.startsWith ("ja")
+        || displayLanguage == linuxName
+        || displayLanguage.startsWith (juce::String (linuxName) + "-");
 }

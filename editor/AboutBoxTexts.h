@@ -4,7 +4,8 @@
 
 /**
     The texts of the About box and of the new-version question, in the user's language:
-    Japanese when the system's display language begins with "ja", English for every other.
+    Japanese when the system's display language begins with "ja" or is Linux's name for
+    Japanese, English for every other.
 */
 struct AboutBoxTexts
 {
@@ -27,6 +28,7 @@ struct AboutBoxTexts
     /** The texts for a display language as juce::SystemStats::getDisplayLanguage gives it. */
     [[nodiscard]] static AboutBoxTexts forDisplayLanguage (const juce::String& displayLanguage);
 
-    /** True for a display language that begins with "ja" (case-sensitive). */
+    /** True for a display language that begins with "ja" (case-sensitive), as Windows gives it,
+        and for "Japanese" or "Japanese-<territory>", as JUCE gives it on Linux. */
     [[nodiscard]] static bool isJapanese (const juce::String& displayLanguage);
 };

@@ -45,6 +45,48 @@ namespace
         return digits > maxExponentDigits;
     }
 
+    /** True when the text holds markup that makes JUCE's XML reader expand entities of the
+        block's own: a document type declaration ("<!DOCTYPE", in capitals as XML and the
+        reader have it), or a reference to a named entity other than the five predefined ones
+        (which the reader takes in any letter case). The reader's
+        expansion of declared entities can recurse until the stack overflows, loop for ever or
+        multiply a few bytes into megabytes, and the plug-in never writes either. Character
+        references ("&#...;") and an ampersand not followed by a name and ";" expand nothing.
+    */
+    bool holdsEntityMarkup (const juce::String& text)
+    {
+        static constexpr const char* predefinedEntities[] = { "amp", "lt", "gt", "quot", "apos" };
+        const auto isNameCharacter = [] (juce::juce_wchar c)
+        {
+            return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+        };
+
+        for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+        {
+            if (*c == '<' && c.compareUpTo (juce::CharPointer_ASCII ("<!DOCTYPE"), 9) == 0)
+                return true;
+
+            if (*c != '&')
+                continue;
+
+            auto end = c + 1;
+
+            while (isNameCharacter (*end))
+                ++end;
+
+            if (end == c + 1 || *end != ';')
+                continue;
+
+            const auto name = juce::String (c + 1, end);
+
+            if (std::none_of (std::begin (predefinedEntities), std::end (predefinedEntities),
+                              [&name] (const char* predefined) { return name.equalsIgnoreCase (predefined); }))
+                return true;
+        }
+
+        return false;
+    }
+
     /** The outer element of a state block ("VC2!", text length, text), read as JUCE's
         getXmlFromBinary reads it, with guards for damaged blocks. JUCE's XML reader steps over
         a multi-byte sequence by its first byte alone, and past the text's end on an unfinished
@@ -80,8 +122,13 @@ namespace
         // The string keeps every byte given to it, the zeros after the text included. Only the
         // outer element is read: the state is in its attributes, and the reader's handling of
         // element content (entities, nested markup) is where damaged texts made it loop or overrun.
-        juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (guarded.getData()),
-                                                            static_cast<int> (guarded.getSize())));
+        const auto textToRead = juce::String::fromUTF8 (static_cast<const char*> (guarded.getData()),
+                                                        static_cast<int> (guarded.getSize()));
+
+        if (holdsEntityMarkup (textToRead))
+            return {};
+
+        juce::XmlDocument document (textToRead);
         return document.getDocumentElement (true);
     }
 

@@ -79,15 +79,21 @@ TEST (AboutBoxTexts, MessageEndsWithOneRightsNoticeLineShared)
     EXPECT_EQ (noticeAfter (japanese, japaneseMessageStart), notice) << "the same notice in Japanese";
 }
 
-TEST (AboutBoxTexts, JapaneseOnlyForLanguagesBeginningWithLowerCaseJa)
+// Windows gives the display language as a code; JUCE on Linux gives the locale's language
+// name and territory ("Japanese-Japan" for ja_JP.UTF-8, "Japanese" for a locale without one).
+TEST (AboutBoxTexts, JapaneseForTheJaCodeAndForLinuxsNameOfJapanese)
 {
     struct Case { const char* language; bool japanese; };
 
     for (const auto& [language, japanese] : { Case { "ja-JP", true },
                                               Case { "ja", true },
+                                              Case { "Japanese-Japan", true },
+                                              Case { "Japanese", true },
                                               Case { "en-US", false },
+                                              Case { "English-United States", false },
                                               Case { "zh-CN", false },
                                               Case { "JA-JP", false },
+                                              Case { "Japanese Sign Language", false },
                                               Case { "", false } })
     {
         const auto texts = AboutBoxTexts::forDisplayLanguage (language);

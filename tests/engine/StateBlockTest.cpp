@@ -1,5 +1,7 @@
 #include "VellomaricAudioProcessor.h"
 
+#include "support/HostileStateBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -222,6 +224,57 @@ TEST (StateBlock, TextThatIsNotUtf8ChangesNothing)
         const auto block = blockFor (c.text);
         processor.setStateInformation (block.getData(), (int) block.getSize());
         expectValues (processor, custom, c.name);
+    }
+}
+
+// JUCE's XML reader expands the entities a document type declares, and its expansion recursed
+// until the stack overflowed or looped for ever on such blocks: markup that declares or refers
+// to entities of the block's own is refused whole, at once.
+TEST (StateBlock, EntityDeclarationsAndReferencesAreRefusedAtOnce)
+{
+    std::vector<std::pair<std::string, std::string>> refused;
+
+    for (const auto& row : HostileStateBlocks::rows)
+        refused.emplace_back (row.name, row.text);
+
+    refused.insert (refused.end(), {
+        { "a harmless document type", "<!DOCTYPE MYPLUGINSETTINGS><MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
+        { "a document type after the declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE MYPLUGINSETTINGS []>\n<MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
+        { "an undeclared entity", element ("vmLevel=\"0.9\" note=\"&copy;\"") },
+        { "an entity in the content", "<MYPLUGINSETTINGS vmLevel=\"0.9\">&e;</MYPLUGINSETTINGS>" },
+    });
+
+    for (const auto& [name, text] : refused)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor (text);
+        HostileStateBlocks::timedOrExit ("restoring " + name, std::chrono::seconds (10), [&]
+        {
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        });
+        expectValues (processor, custom, name);
+    }
+}
+
+// Markup that expands nothing reads as before; JUCE's reader takes "<!DOCTYPE" in capitals only.
+TEST (StateBlock, MarkupThatExpandsNothingStillReads)
+{
+    const struct { const char* name; std::string text; float level; } cases[] = {
+        { "character references in a value", element ("vmLevel=\"0&#46;4&#x30;\""), 0.4f },
+        { "the five predefined entities", element ("note=\"&amp;&lt;&gt;&quot;&apos;\" vmLevel=\"0.4\""), 0.4f },
+        { "predefined entities in capitals", element ("note=\"&AMP;&Lt;\" vmLevel=\"0.4\""), 0.4f },
+        { "ampersands that name nothing", element ("note=\"a & b &; &#;\" vmLevel=\"0.4\""), 0.4f },
+        { "a lower-case doctype in a value", element ("note=\"<!doctype\" vmLevel=\"0.4\""), 0.4f },
+    };
+
+    for (const auto& c : cases)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor (c.text);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_NEAR (processor.levelParameter->get(), c.level, 1e-6f) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -44,6 +45,14 @@ public:
     Chunk (uint32_t id, uint32_t dataSize) : bytes (headerSize + dataSize + 1, 0)
     {
         std::memcpy (bytes.data() + 20, &id, sizeof (id));
+    }
+
+    /** A record as the host hands one back to the plug-in: identifier, size and data. */
+    Chunk (uint32_t id, const std::vector<uint8_t>& data) : Chunk (id, static_cast<uint32_t> (data.size()))
+    {
+        const auto size = static_cast<int32_t> (data.size());
+        std::memcpy (bytes.data(), &size, sizeof (size));
+        std::copy (data.begin(), data.end(), bytes.begin() + headerSize);
     }
 
     void* Record()                        { return bytes.data(); }

@@ -14,6 +14,7 @@
 
 #include "AaxEffectHost.h"
 #include "X11HostWindow.h"
+#include "support/HostileStateBlocks.h"
 #include "support/PrivateNetwork.h"
 #include "support/Signals.h"
 
@@ -83,6 +84,13 @@ std::vector<double> playVst3 (juce::AudioProcessor& p, double seconds)
 double peak (const std::vector<double>& out)
 {
     return signals::peakFrequency (out.data(), static_cast<int> (out.size()), rate, 20.0, 80.0, 0.25);
+}
+
+/** The sub tone of key A at 55 Hz, clearly present in the output. */
+void expectSubToneOfKeyA (const std::vector<double>& out)
+{
+    EXPECT_NEAR (peak (out), 55.0, 0.5);
+    EXPECT_GT (signals::toneAmplitude (out.data(), static_cast<int> (out.size()), 55.0, rate), 0.05);
 }
 
 //==============================================================================
@@ -326,8 +334,7 @@ TEST_F (AaxModuleSession, AutomationAudioMidiAndBypassRunThroughTheProcessProced
     context.Reset (effect);
 
     const auto out = playAax (context, 3.0);
-    EXPECT_NEAR (peak (out), 55.0, 0.5);
-    EXPECT_GT (signals::toneAmplitude (out.data(), static_cast<int> (out.size()), 55.0, rate), 0.05);
+    expectSubToneOfKeyA (out);
 
     {
         // The VST3 module runs the same engine: for the same input and settings its output
@@ -436,6 +443,42 @@ TEST_F (AaxModuleSession, ChunksCarryEveryParameterIntoASecondInstance)
     EXPECT_FALSE (equal);
 
     first.Call (AaxHostSide::EffectEntry::uninitialize);
+}
+
+// A damaged or hostile session hands the effect a 'juce' chunk whose text declares entities
+// for the XML reader to expand. Each returns at once and changes nothing; the effect works on.
+TEST_F (AaxModuleSession, HostileStateChunksReturnAtOnceAndTheEffectWorksOn)
+{
+    AaxEffectHost effectHost (host, "host");
+    AaxEffect effect (CreateEffectRoutine());
+    ASSERT_TRUE (effect.IsValid());
+    ASSERT_EQ (effect.Call (AaxHostSide::EffectEntry::attachToHost, effectHost.Unknown()), 0);
+    effect.Automate (effectHost, "vmLevel", 0.25);
+
+    for (const auto& row : HostileStateBlocks::rows)
+    {
+        AaxHostSide::Chunk chunk (AaxHostSide::FourCharacters ("juce"), HostileStateBlocks::blockFor (row.text));
+        int32_t result = -1;
+        const auto took = HostileStateBlocks::timedOrExit (std::string ("restoring ") + row.name, std::chrono::seconds (10), [&]
+        {
+            result = effect.Call (AaxHostSide::EffectEntry::setChunk, chunk.Id(), chunk.Record());
+        });
+
+        RecordProperty (std::string (row.name) + ", microseconds", static_cast<int> (took.count()));
+        EXPECT_EQ (result, 0) << row.name;
+        effect.AnswerRequests (effectHost);
+        EXPECT_NEAR (effect.Value ("vmLevel"), 0.25, 1e-6) << row.name;
+    }
+
+    effect.Automate (effectHost, "vmLevel", 1.0);
+    effect.Automate (effectHost, "vmHPF", 1.0);
+    EXPECT_NEAR (effect.Value ("vmLevel"), 1.0, 1e-6);
+
+    AaxContext context (Component(), effectHost, blockSize);
+    context.Reset (effect);
+    expectSubToneOfKeyA (playAax (context, 3.0));
+
+    EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
 }
 
 /** A whole editor session as a host runs one: an effect, its GUI attached and shown in a host

@@ -8,6 +8,7 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
+#include "support/HostileStateBlocks.h"
 #include "support/Signals.h"
 #include "support/Vst3Module.h"
 
@@ -251,4 +252,42 @@ TEST_F (Vst3Host, StateSavedByTheHostRestoresIntoAFreshInstance)
 
     for (const auto& s : settings)
         EXPECT_NEAR (parameter (*second, s.name)->getValue(), s.value, 1e-6f) << s.name;
+}
+
+// A damaged or hostile session hands the plug-in state whose text declares entities for the
+// XML reader to expand. Each restore returns at once and changes nothing; the plug-in works on.
+TEST_F (Vst3Host, HostileStateReturnsAtOnceAndThePluginWorksOn)
+{
+    auto instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* level = parameter (*instance, "Level");
+    level->setValueNotifyingHost (0.25f);
+
+    for (const auto& row : HostileStateBlocks::rows)
+    {
+        // The host's own state: the component's block in base64, as JUCE's hosting stores it.
+        const auto block = HostileStateBlocks::blockFor (row.text);
+        juce::XmlElement hostState ("VST3PluginState");
+        hostState.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock (block.data(), block.size()).toBase64Encoding());
+        juce::MemoryBlock stored;
+        juce::AudioProcessor::copyXmlToBinary (hostState, stored);
+
+        const auto took = HostileStateBlocks::timedOrExit (std::string ("restoring ") + row.name, std::chrono::seconds (10), [&]
+        {
+            instance->setStateInformation (stored.getData(), (int) stored.getSize());
+        });
+
+        RecordProperty (std::string (row.name) + ", microseconds", (int) took.count());
+        EXPECT_NEAR (level->getValue(), 0.25f, 1e-6f) << row.name;
+    }
+
+    level->setValueNotifyingHost (1.0f);
+    parameter (*instance, "HPF")->setValueNotifyingHost (1.0f);
+    EXPECT_NEAR (level->getValue(), 1.0f, 1e-6f);
+
+    instance->prepareToPlay (rate, blockSize);
+    const auto out = play<float> (*instance, 3.0);
+    EXPECT_NEAR (signals::peakFrequency (out.data(), (int) out.size(), rate, 20.0, 80.0, 0.25), 55.0, 0.5);
+    EXPECT_GT (signals::toneAmplitude (out.data(), (int) out.size(), 55.0, rate), 0.05);
+    instance->releaseResources();
 }

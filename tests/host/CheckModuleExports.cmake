@@ -1,11 +1,10 @@
-# Fails unless the module exports exactly the seven ACF entry points: on Linux in its dynamic
-# symbol table; on Windows in its export table, by name and with the ordinals 1 to 7 in the
-# order below.
-# Usage: cmake -DNM=<nm> -DMODULE=<Vellomaric.aaxdll> -P CheckAaxExports.cmake
-#        cmake -DOBJDUMP=<objdump> -DMODULE=<Vellomaric.aaxdll> -P CheckAaxExports.cmake
+# Fails unless a module exports exactly the entry points named in EXPECTED (comma-separated):
+# on Linux in its dynamic symbol table; on Windows in its export table, by name and with the
+# ordinals 1, 2, ... in the order given.
+# Usage: cmake -DNM=<nm> -DMODULE=<module> -DEXPECTED=<name,name,...> -P CheckModuleExports.cmake
+#        cmake -DOBJDUMP=<objdump> -DMODULE=<module> -DEXPECTED=<name,name,...> -P CheckModuleExports.cmake
 
-set(expected ACFCanUnloadNow ACFGetClassFactory ACFGetSDKVersion ACFRegisterComponent
-             ACFRegisterPlugin ACFShutdown ACFStartup)
+string(REPLACE "," ";" expected "${EXPECTED}")
 
 if(OBJDUMP)
     execute_process(COMMAND "${OBJDUMP}" -p "${MODULE}"
