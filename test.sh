@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything (modules, tests, benchmarks) for Linux and for 64-bit Windows, and runs
-# every test: the Linux ones natively, the Windows modules' hosts under Wine.
-# Tests that open windows run on a virtual X display when none is present.
+# Builds everything (the fuzz targets, then modules, tests and benchmarks for Linux and for
+# 64-bit Windows), then runs every test: the Linux ones natively, the Windows modules' hosts
+# under Wine. Both suites run even when the first fails; the summary at the end says how each
+# went. Tests that open windows run on a virtual X display when none is present.
 #
 #   ./test.sh              Release builds in build-tests/ (Linux) and build-tests-win/ (Windows)
 #   ./test.sh --sanitize   the Linux build and its tests under AddressSanitizer and
