@@ -36,16 +36,33 @@ apt_options=(
 
 apt-get "${apt_options[@]}" update
 
+# The version of the package this machine has installed, if any, to compare with.
+installed="$(dpkg-query -W -f '${source:Package} ${source:Version} ${db:Status-Status}\n' 2>/dev/null \
+    | awk -v package="$package" '$1 == package && $3 == "installed" { found = $2 } END { print found }')"
+
 # The newest version the archives list whose files they serve: a mirror may index a
 # security update before its pool carries the source.
+newest=""
 for version in $(apt-cache "${apt_options[@]}" showsrc "$package" | awk '/^Version:/ { print $2 }' | sort -rV -u); do
+    newest="${newest:-$version}"
     rm -rf "$work/download"
     mkdir -p "$work/download"
 
     if (cd "$work/download" && apt-get "${apt_options[@]}" source --download-only "$package=$version" 2>/dev/null); then
         rm -rf "$destination"
-        dpkg-source --no-check -x "$work/download/"*.dsc "$destination" >/dev/null
+        dpkg-source --no-check --no-copy -x "$work/download/"*.dsc "$destination" >/dev/null
         echo "fetch-debian-source: $package $version"
+
+        if [ "$version" != "$newest" ]; then
+            echo "fetch-debian-source: note: the archives list $package $newest, but it could not be fetched; using the older $version"
+        fi
+        if [ -n "$installed" ] && [ "$version" != "$installed" ]; then
+            echo "fetch-debian-source: note: this machine has $package $installed installed; the Windows build uses $version"
+        fi
+
+        # Only the unpacked source is needed from here on: the package lists and the
+        # downloaded files would stay in the build tree for nothing.
+        rm -rf "$work/lists" "$work/cache" "$work/download"
         exit 0
     fi
 done

@@ -19,9 +19,10 @@ fi
 if [ "$purpose" = test ]; then
     # GoogleTest, Google Benchmark, a virtual display for the editor's tests, and the locale
     # sources for the test that runs the editor under a decimal-comma locale.
-    # clang and libFuzzer build the fuzz targets of the chunk reader and the state block.
+    # clang and libFuzzer build the fuzz targets of the chunk reader and the state block;
+    # they link clang's sanitizer and fuzzer runtimes, which clang only recommends.
     packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
-               clang-14 libfuzzer-14-dev)
+               clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
     # Wine runs the Windows modules' tests.
     if [ "$platforms" != linux ]; then

@@ -6,6 +6,10 @@
 class AAX_IDisplayDelegateBase
 {
 public:
+    AAX_IDisplayDelegateBase() = default;
+    // Copied by the implementations' Duplicate; declared, since the destructor is.
+    AAX_IDisplayDelegateBase (const AAX_IDisplayDelegateBase&) = default;
+    AAX_IDisplayDelegateBase& operator= (const AAX_IDisplayDelegateBase&) = default;
     virtual ~AAX_IDisplayDelegateBase() = default;
 };
 

@@ -13,6 +13,10 @@ class AAX_IString;
 class AAX_IParameterValue
 {
 public:
+    AAX_IParameterValue() = default;
+    // Copied by the implementations' Duplicate; declared, since the destructor is.
+    AAX_IParameterValue (const AAX_IParameterValue&) = default;
+    AAX_IParameterValue& operator= (const AAX_IParameterValue&) = default;
     virtual ~AAX_IParameterValue() = default;
 
     virtual AAX_IParameterValue* Duplicate() const = 0;

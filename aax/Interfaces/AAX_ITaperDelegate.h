@@ -4,6 +4,10 @@
 class AAX_ITaperDelegateBase
 {
 public:
+    AAX_ITaperDelegateBase() = default;
+    // Copied by the implementations' Duplicate; declared, since the destructor is.
+    AAX_ITaperDelegateBase (const AAX_ITaperDelegateBase&) = default;
+    AAX_ITaperDelegateBase& operator= (const AAX_ITaperDelegateBase&) = default;
     virtual ~AAX_ITaperDelegateBase() = default;
 };
 

@@ -93,7 +93,7 @@ void expectSubToneOfKeyA (const std::vector<double>& out)
     EXPECT_GT (signals::toneAmplitude (out.data(), static_cast<int> (out.size()), 55.0, rate), 0.05);
 }
 
-//==============================================================================
+//=======================================================================
 /** The host object a GUI attaches to: the effect's own host object, except that it hands out
     the parameter interface of the effect the GUI belongs to. */
 class GuiHostObject  : public IACFUnknown
@@ -481,15 +481,18 @@ TEST_F (AaxModuleSession, HostileStateChunksReturnAtOnceAndTheEffectWorksOn)
     EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
 }
 
+/** The editor starts its real update query; only a network of our own keeps it here. A test
+    that opens the editor says so first, in its own body, so that the skip ends the test before
+    it captures or checks anything. */
+#define SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN() \
+    if (! networkFailure.empty()) \
+        GTEST_SKIP() << "no network of our own for the editor's update query: " << networkFailure
+
 /** A whole editor session as a host runs one: an effect, its GUI attached and shown in a host
     window, checked against the editor's own pictures, then taken down again. With `louder`,
     the host also changes Level to 0.8 and the editor must follow. */
 void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Image* louder)
 {
-    // The editor starts its real update query; only a network of our own keeps it here.
-    if (! networkFailure.empty())
-        GTEST_SKIP() << "no network of our own for the editor's update query: " << networkFailure;
-
     using namespace AaxHostSide;
     constexpr AAX_GUID guiV1 = AAX::GuidFromText ("964E323D-424C-5E1A-2227-282423222E1E");
     constexpr AAX_GUID viewContainerV1 = AAX::GuidFromText ("22DA0BBC-D550-4D5E-8CC6-734483B8837F");
@@ -551,6 +554,8 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
 
 TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
 {
+    SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN();
+
     const auto idle = editorSnapshot ({});
     const auto louder = editorSnapshot ({ "Level=0.8" });
     ASSERT_TRUE (idle.isValid() && louder.isValid());
@@ -576,6 +581,8 @@ std::set<juce::String> processThreads()
 
 TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStartsClean)
 {
+    SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN();
+
     const auto idle = editorSnapshot ({});
     ASSERT_TRUE (idle.isValid());
     const auto threadsBefore = processThreads();
@@ -599,9 +606,7 @@ TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStart
 
 TEST_F (AaxModuleSession, EffectsAndGuisComingAndGoingOnTwoThreadsAtOnceLeaveNothingBehind)
 {
-    // The editors the GUIs make start their real update queries.
-    if (! networkFailure.empty())
-        GTEST_SKIP() << "no network of our own for the editor's update query: " << networkFailure;
+    SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN();
 
     using namespace AaxHostSide;
     constexpr AAX_GUID guiV1 = AAX::GuidFromText ("964E323D-424C-5E1A-2227-282423222E1E");
