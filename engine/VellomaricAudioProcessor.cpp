@@ -48,10 +48,10 @@ namespace
     /** True when the text holds markup that makes JUCE's XML reader expand entities of the
         block's own: a document type declaration ("<!DOCTYPE", in capitals as XML and the
         reader have it), or a reference to a named entity other than the five predefined ones
-        (which the reader takes in any letter case). The reader's
-        expansion of declared entities can recurse until the stack overflows, loop for ever or
-        multiply a few bytes into megabytes, and the plug-in never writes either. Character
-        references ("&#...;") and an ampersand not followed by a name and ";" expand nothing.
+        (which the reader takes in any letter case). The reader's expansion of declared entities
+        can recurse until the stack overflows, loop for ever or multiply a few bytes into
+        megabytes, and the plug-in never writes either. Character references ("&#...;") and an
+        ampersand not followed by a name and ";" expand nothing.
     */
     bool holdsEntityMarkup (const juce::String& text)
     {
