@@ -3,6 +3,8 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../cmake/JucePatches.cmake")
 
+set(vellomaric_aax_wrapper_patches "${CMAKE_CURRENT_LIST_DIR}/JuceAaxWrapperPatches.cmake")
+
 # ----------------------------------------------------------------------------------------
 # The editor's message thread on Linux.
 #
@@ -103,38 +105,38 @@ function(vellomaric_patch_wrapper_message_thread text_variable file)
     set(lock "const HostCallLock hostCallLock;")
 
     # JUCE's message thread opens the X display on itself, which needs JUCE's X declarations.
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "#include \"../utility/juce_IncludeModuleHeaders.h\"\n"
         "#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1\n#include \"../utility/juce_IncludeModuleHeaders.h\"\n")
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "#include \"juce_AAX_Modifier_Injector.h\"\n"
         "${message_thread_helpers}")
 
     # Both objects hold JUCE with the thread in place of JUCE's initialiser; the effect's
     # thread outlives its processor. Describing the effect needs JUCE but no thread.
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "        std::unique_ptr<ContentWrapperComponent> component;\n        ScopedJuceInitialiser_GUI libraryInitialiser;\n"
         "        std::unique_ptr<ContentWrapperComponent> component;\n        ModuleJuce libraryInitialiser;\n")
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "        ScopedJuceInitialiser_GUI libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n"
         "        ModuleJuce libraryInitialiser;\n\n        std::unique_ptr<AudioProcessor> pluginInstance;\n")
 
     # Making an effect, its leaving the list of active ones, and describing the effect (which
     # makes a plug-in and initialises JUCE) each happen under the module's lock.
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "        static AAX_CEffectParameters* AAX_CALLBACK Create()\n        {\n"
         "        static AAX_CEffectParameters* AAX_CALLBACK Create()\n        {\n            const ModuleLock moduleLock;\n\n")
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "        ~JuceAAX_Processor() override\n        {\n"
         "        ~JuceAAX_Processor() override\n        {\n            const ModuleLock moduleLock;\n")
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "    ScopedJuceInitialiser_GUI libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>"
         "    const AAXClasses::ModuleLock moduleLock;\n    ScopedJuceInitialiser_GUI libraryInitialiser;\n\n    std::unique_ptr<const AAX_IFeatureInfo>")
 
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "        ~JuceAAX_GUI() override { DeleteViewContainer(); }\n"
         "        ~JuceAAX_GUI() override { ${lock} DeleteViewContainer(); }\n")
-    vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+    vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
         "    void JuceAAX_GUI::CreateViewContents()\n    {\n"
         "    void JuceAAX_GUI::CreateViewContents()\n    {\n        ${lock}\n")
 
@@ -143,7 +145,7 @@ function(vellomaric_patch_wrapper_message_thread text_variable file)
             "void DeleteViewContainer() override"
             "AAX_Result GetViewSize (AAX_Point* viewSize) const override"
             "AAX_Result SetControlHighlightInfo (AAX_CParamID paramID, AAX_CBoolean isHighlighted, AAX_EHighlightColor colour) override")
-        vellomaric_replace_once_in(aax/JuceAaxWrapperPatches.cmake text "${file}"
+        vellomaric_replace_once_in("${vellomaric_aax_wrapper_patches}" text "${file}"
             "        ${entry_point}\n        {\n"
             "        ${entry_point}\n        {\n            ${lock}\n")
     endforeach()
