@@ -22,6 +22,9 @@ AAX_CEffectGUI::~AAX_CEffectGUI()
 
 int32_t AAX_CEffectGUI::PrivateQueryInterface (const AAX_GUID& iid, void** out)
 {
+    if (out == nullptr)
+        return AAX::resultNoInterface;
+
     if (iid == AAXIID_EffectGUI)
     {
         auto* const self = static_cast<AAX_IACFEffectGUI*> (this);

@@ -52,6 +52,10 @@ void CACFUnknown::DestroySelf()
 
 int32_t CACFUnknown::PrivateQueryInterface (const AAX_GUID& iid, void** out)
 {
+    // A host that passes no place for the answer gets no interface, and nothing is counted.
+    if (out == nullptr)
+        return AAX::resultNoInterface;
+
     *out = nullptr;
 
     if (iid == IID_IACFUnknown)

@@ -338,6 +338,10 @@ TEST (AAX_CEffectGUI, AnswersTheGuiInterfaceAndTheIdentityAndRefusesTheRest)
     EXPECT_EQ (gui->QueryInterface (effectParametersV1, &out), static_cast<int32_t> (0x80000004));
     EXPECT_EQ (out, nullptr);
 
+    // A null out pointer is refused for every interface, the GUI's own ones included.
+    for (const auto& iid : { guiInterface, identityInterface, effectParametersV1 })
+        EXPECT_EQ (gui->QueryInterface (iid, nullptr), static_cast<int32_t> (0x80000004)) << ScriptedAax::GuidText (iid);
+
     gui->Release();
     gui->Release();
     EXPECT_EQ (gui->Release(), 0u);

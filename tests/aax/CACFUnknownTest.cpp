@@ -132,6 +132,20 @@ TEST (CACFUnknown, RefusedQueryWritesNullAndLeavesTheCount)
     EXPECT_EQ (log, "hook;destroyed;");
 }
 
+TEST (CACFUnknown, ANullOutIsAnsweredNotSupportedWithoutAWriteOrAReference)
+{
+    std::string log;
+    auto* object = createHeldObject (log);
+
+    struct Row { const char* query; AAX_GUID iid; };
+
+    for (const auto& row : { Row { "identity", IID_IACFUnknown }, Row { "refused", refusedId } })
+        EXPECT_EQ (object->QueryInterface (row.iid, nullptr), static_cast<int32_t> (0x80000004)) << row.query;
+
+    EXPECT_EQ (object->Release(), 0u);
+    EXPECT_EQ (log, "hook;destroyed;");
+}
+
 TEST (CACFUnknown, ConcurrentReferencesAreCountedExactly)
 {
     std::string log;
