@@ -67,13 +67,77 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
 
+# A new machine's automatic updates often hold the package manager for minutes after boot:
+# wait for them rather than stop at apt's "Could not get lock", and give up only after long.
+lock_wait_minutes=30
+lock_wait_seconds=$((lock_wait_minutes * 60))
+package_manager_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+                       /var/cache/apt/archives/lock)
+
+# The process that holds one of the package manager's locks (apt and dpkg take them with
+# fcntl, so /proc/locks lists them by inode), if any.
+lock_holder() {
+    local lock inode holder
+
+    for lock in "${package_manager_locks[@]}"; do
+        [ -e "$lock" ] || continue
+        inode="$(stat -c %i "$lock")"
+        holder="$(awk -v inode="$inode" '$2 != "->" { split($6, id, ":"); if (id[3] == inode) { print $5; exit } }' /proc/locks)"
+
+        if [ -n "$holder" ]; then
+            echo "$holder ($(cat "/proc/$holder/comm" 2>/dev/null || echo "another process"))"
+            return 0
+        fi
+    done
+
+    return 1
+}
+
+busy_message() {
+    echo "The package manager stayed busy for $lock_wait_minutes minutes${1:+ (held by process $1)}." >&2
+    echo "Let it finish (or stop it), then run this again." >&2
+}
+
+# apt-get update has no lock time-out of its own, so its wait is ours.
+wait_for_package_manager() {
+    local holder waited=0
+    holder="$(lock_holder)" || return 0
+    echo "Waiting for the package manager, which process $holder holds (up to $lock_wait_minutes minutes)..."
+
+    while holder="$(lock_holder)"; do
+        if [ "$waited" -ge "$lock_wait_seconds" ]; then
+            busy_message "$holder"
+            exit 1
+        fi
+
+        sleep 5
+        waited=$((waited + 5))
+    done
+}
+
+# apt-get with apt's own lock time-out, for a lock taken after the wait above; apt repeats its
+# waiting line every second, of which one is shown.
+apt_get() {
+    local status=0
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@" |
+        awk '/^Waiting for cache lock/ { if (shown++) next } { print; fflush() }' || status=$?
+
+    if [ "$status" -ne 0 ] && holder="$(lock_holder)"; then
+        busy_message "$holder"
+    fi
+
+    return "$status"
+}
+
 echo
 echo "[1/2] Updating the package lists"
-"${sudo[@]}" apt-get update -q
+wait_for_package_manager
+apt_get update -q
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo
 echo "[2/2] Installing ${#missing[@]} packages and what they need (a few minutes on a fresh machine)"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+wait_for_package_manager
+apt_get install -y -q --no-install-recommends "${missing[@]}"
 echo
