@@ -3,6 +3,7 @@
 #include "AboutBoxTexts.h"
 #include "BinaryData.h"
 #include "CustomLookAndFeel.h"
+#include "DisplayLanguage.h"
 #include "MakerWebSite.h"
 
 namespace
@@ -48,7 +49,7 @@ VellomaricAudioProcessorEditor::VellomaricAudioProcessorEditor (VellomaricAudioP
 {
     // Every window the module draws with the default look-and-feel, the About box and the
     // warning boxes below above all, gets a typeface that has the user's script.
-    const auto typefaceName = typefaceNameForDisplayLanguage (juce::SystemStats::getDisplayLanguage());
+    const auto typefaceName = typefaceNameForDisplayLanguage (DisplayLanguage::get());
 
     if (typefaceName.isNotEmpty())
         juce::Desktop::getInstance().getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (typefaceName);
@@ -263,7 +264,7 @@ void VellomaricAudioProcessorEditor::resized()
 //==============================================================================
 void VellomaricAudioProcessorEditor::showAboutBox()
 {
-    const auto texts = AboutBoxTexts::forDisplayLanguage (juce::SystemStats::getDisplayLanguage());
+    const auto texts = AboutBoxTexts::forDisplayLanguage (DisplayLanguage::get());
 
     if (! updateAvailable->load())
     {
