@@ -7,16 +7,38 @@
 
 #include "EditorWindows.h"
 #include "support/MessagePump.h"
+#include "support/XKeyPress.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
 #include <vector>
+
+namespace
+{
+    std::atomic<int> localeSettings { 0 };
+}
+
+// Every call in this process that sets a locale, the module's own code included, passes
+// through here and is counted: a switch that is undone at once leaves nothing to compare
+// afterwards.
+extern "C" char* setlocale (int category, const char* locale) noexcept
+{
+    using Setlocale = char* (*) (int, const char*);
+    static const auto libraryCall = reinterpret_cast<Setlocale> (dlsym (RTLD_NEXT, "setlocale"));
+
+    if (locale != nullptr)
+        ++localeSettings;
+
+    return libraryCall (category, locale);
+}
 
 namespace
 {
@@ -81,10 +103,11 @@ namespace
     };
 }
 
-TEST_F (InAGermanEnvironment, OpeningTheEditorAndItsAboutBoxLeavesTheProcessLocale)
+TEST_F (InAGermanEnvironment, TheEditorItsAboutBoxAndAKeyPressedInItNeverSetTheProcessLocale)
 {
     const auto before = processLocale();
     ASSERT_EQ (before.back(), "0.5 formats as 0.5");
+    const auto settingsBefore = localeSettings.load();
 
     {
         VellomaricAudioProcessor processor;
@@ -93,11 +116,18 @@ TEST_F (InAGermanEnvironment, OpeningTheEditorAndItsAboutBoxLeavesTheProcessLoca
         editor->showAboutBox();
 
         ASSERT_TRUE (MessagePump::runUntil ([] { return ! EditorWindows::alertWindows (true).empty(); }, 5000));
+        auto* about = EditorWindows::alertWindows (true).front();
         EXPECT_EQ (processLocale(), before) << "while the About box shows";
+
+        // Return, as the X server delivers it, presses the box's one button and closes it.
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return about->getPeer() != nullptr && about->hasKeyboardFocus (true); }, 5000));
+        ASSERT_EQ (XKeyPress::send (about->getPeer()->getNativeHandle(), "Return"), "");
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return ! about->isVisible(); }, 5000)) << "the key reached the box";
     }
 
     MessagePump::runUntil ([] { return EditorWindows::alertWindows (false).empty(); }, 5000);
     EXPECT_EQ (processLocale(), before) << "after the editor has gone";
+    EXPECT_EQ (localeSettings.load() - settingsBefore, 0) << "calls that set a locale, even for a moment";
 }
 
 // JUCE's own answer is the oracle; it switches the process into the environment's locale to
