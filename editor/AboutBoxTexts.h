@@ -28,6 +28,14 @@ struct AboutBoxTexts
     /** The texts for a display language as juce::SystemStats::getDisplayLanguage gives it. */
     [[nodiscard]] static AboutBoxTexts forDisplayLanguage (const juce::String& displayLanguage);
 
+    /** The texts in one language or the other, for a caller that has chosen it. */
+    [[nodiscard]] static AboutBoxTexts english();
+    [[nodiscard]] static AboutBoxTexts japanese();
+
+    /** Every text the two windows draw, the About button's included, one after another: what a
+        typeface must have glyphs for to draw them. */
+    [[nodiscard]] juce::String allTexts() const;
+
     /** True for a display language that begins with "ja" (case-sensitive), as Windows gives it,
         and for "Japanese" or "Japanese-<territory>", as JUCE gives it on Linux. */
     [[nodiscard]] static bool isJapanese (const juce::String& displayLanguage);

@@ -3,7 +3,12 @@
 #include "AboutBoxTexts.h"
 #include "BinaryData.h"
 #include "CustomLookAndFeel.h"
+#include "DisplayLanguage.h"
 #include "MakerWebSite.h"
+
+#if JUCE_LINUX
+ #include "InstalledTypeface.h"
+#endif
 
 namespace
 {
@@ -38,6 +43,31 @@ namespace
     {
         return juce::ImageCache::getFromMemory (data, size);
     }
+
+    /** The language of the About box and the new-version question, and the sans-serif
+        typeface that draws every window of the module (empty: keep the default). */
+    struct TextLanguage
+    {
+        bool japanese;
+        juce::String typefaceName;
+    };
+
+    TextLanguage textLanguageFor (const juce::String& displayLanguage)
+    {
+       #if JUCE_LINUX
+        // Meiryo UI is a Windows typeface, and Linux's default one has no Japanese glyphs: the
+        // Japanese texts come with an installed typeface that draws all of them, or not at all,
+        // so that the About box is always readable.
+        if (AboutBoxTexts::isJapanese (displayLanguage))
+        {
+            const auto typefaceName = InstalledTypeface::findFor ("ja", AboutBoxTexts::japanese().allTexts());
+            return { typefaceName.isNotEmpty(), typefaceName };
+        }
+       #endif
+
+        return { AboutBoxTexts::isJapanese (displayLanguage),
+                 VellomaricAudioProcessorEditor::typefaceNameForDisplayLanguage (displayLanguage) };
+    }
 }
 
 //==============================================================================
@@ -48,7 +78,7 @@ VellomaricAudioProcessorEditor::VellomaricAudioProcessorEditor (VellomaricAudioP
 {
     // Every window the module draws with the default look-and-feel, the About box and the
     // warning boxes below above all, gets a typeface that has the user's script.
-    const auto typefaceName = typefaceNameForDisplayLanguage (juce::SystemStats::getDisplayLanguage());
+    const auto typefaceName = textLanguageFor (DisplayLanguage::get()).typefaceName;
 
     if (typefaceName.isNotEmpty())
         juce::Desktop::getInstance().getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (typefaceName);
@@ -263,7 +293,8 @@ void VellomaricAudioProcessorEditor::resized()
 //==============================================================================
 void VellomaricAudioProcessorEditor::showAboutBox()
 {
-    const auto texts = AboutBoxTexts::forDisplayLanguage (juce::SystemStats::getDisplayLanguage());
+    const auto texts = textLanguageFor (DisplayLanguage::get()).japanese ? AboutBoxTexts::japanese()
+                                                                         : AboutBoxTexts::english();
 
     if (! updateAvailable->load())
     {

@@ -8,7 +8,8 @@ set -euo pipefail
 purpose="${1:-build}"
 platforms="${2:-all}"
 
-packages=(cmake g++ make pkg-config juce-modules-source juce-tools)
+# libfontconfig-dev: on Linux the editor asks fontconfig for a typeface with Japanese glyphs.
+packages=(cmake g++ make pkg-config juce-modules-source juce-tools libfontconfig-dev)
 
 if [ "$platforms" != linux ]; then
     # The Windows modules: Debian's mingw-w64 cross-compilers (posix threads), its mingw zlib,
@@ -18,10 +19,13 @@ fi
 
 if [ "$purpose" = test ]; then
     # GoogleTest, Google Benchmark, a virtual display for the editor's tests, and the locale
-    # sources for the test that runs the editor under a decimal-comma locale.
+    # sources for the tests that run the editor under a decimal-comma locale and a Japanese
+    # one. A small Japanese typeface (VL Gothic) and DejaVu, the one typeface of the test
+    # that has no Japanese, for the About box's Japanese and English texts.
     # clang and libFuzzer build the fuzz targets of the chunk reader and the state block;
     # they link clang's sanitizer and fuzzer runtimes, which clang only recommends.
     packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
+               fonts-vlgothic fonts-dejavu-core
                clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
     # Wine runs the Windows modules' tests.

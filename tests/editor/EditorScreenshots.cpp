@@ -3,8 +3,9 @@
 //
 //     xvfb-run -a build/tests/editor/VellomaricEditorScreenshots
 //
-// writes intro.png, idle.png, mid-travel.png and badge.png into ./editor-screenshots, or into
-// the directory named by VELLOMARIC_SCREENSHOT_DIR.
+// writes intro.png, idle.png, mid-travel.png, badge.png and about.png (the About box, in the
+// display language of the environment) into ./editor-screenshots, or into the directory named
+// by VELLOMARIC_SCREENSHOT_DIR.
 // The update query goes to a site on 127.0.0.1, never to the internet.
 
 #include "VellomaricAudioProcessorEditor.h"
@@ -12,6 +13,7 @@
 #include "EditorWindows.h"
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +24,13 @@ namespace
 {
     juce::File outputDirectory;
 
-    void save (VellomaricAudioProcessorEditor& editor, const juce::String& name)
+    void save (juce::Component& component, const juce::String& name)
     {
-        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
 
         {
             juce::Graphics g (image);
-            editor.paintEntireComponent (g, true);
+            component.paintEntireComponent (g, true);
         }
 
         const auto file = outputDirectory.getChildFile (name + ".png");
@@ -108,5 +110,15 @@ TEST (EditorScreenshots, RenderTheEditorInEachState)
         ASSERT_TRUE (EditorWindows::findChild (*editor, "badge")->isVisible());
         save (*editor, "badge");
         editor->removeFromDesktop();
+    }
+
+    {
+        VellomaricAudioProcessor processor;
+        processor.introShown = true;
+        auto editor = openEditor (processor);
+        editor->showAboutBox();
+
+        ASSERT_TRUE (MessagePump::runUntil ([] { return ! EditorWindows::alertWindows (true).empty(); }, 5000));
+        save (*EditorWindows::alertWindows (true).front(), "about");
     }
 }
