@@ -1,6 +1,8 @@
-# Checked replacements in the VST3 module's copy of JUCE's VST3 buffer mapping
-# (juce_VST3Common.h), which hands the host's audio buses to the processor and back.
+# Checked replacements in the VST3 module's copies of JUCE's VST3 buffer mapping
+# (juce_VST3Common.h), which hands the host's audio buses to the processor and back, and of
+# JUCE's VST3 wrapper (juce_VST3_Wrapper.cpp), which reads the state blocks a host hands back.
 #
+# ----------------------------------------------------------------------------------------
 # A bus with more channels than the host agreed.
 #
 # JUCE refuses a bus whose channel count differs from the agreed arrangement: the processor
@@ -52,6 +54,440 @@ function(vellomaric_patch_vst3_extra_channels text_variable file)
     vellomaric_replace_once_in("${vellomaric_vst3_client_patches}" text "${file}"
         "    void copyToHostOutputBuses (size_t vstOutputs) const\n    {\n"
         "${extra_output_channels_silenced}")
+
+    set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# ----------------------------------------------------------------------------------------
+# Stored state a host hands back.
+#
+# Before the processor sees a state block, the wrapper reads the layouts older hosts and
+# presets keep it in (a VST2 bank, the same behind the 'VstW' header the wrapper writes, a
+# whole .vstpreset file) and the private data a newer JUCE appends (the host's bypass, as a
+# value tree). It trusted every length, offset, count and nesting it read there, and a
+# damaged or crafted block in a session or preset file crashed the host, ran it out of
+# stack, or held it for minutes. Each is now checked against the bytes actually given, and
+# nesting is bounded; a block that fails a check is refused whole, so the plug-in keeps its
+# settings and the host its bypass. Every block a wrapper or this plug-in writes passes the
+# checks and loads as before. A readable private part still applies after the plug-in has
+# refused its own part, as it did: the bypass is the host's setting, kept beside the
+# plug-in's, and the wrapper restores it whatever the plug-in makes of its part.
+
+set(unbounded_private_data_reading [=[
+    void setStateInformation (const void* data, int sizeAsInt)
+    {
+        bool unusedState = false;
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const ScopedValueSetter<bool> scope (flagToSet, true);
+
+        auto size = (uint64) sizeAsInt;
+
+        // Check if this data was written with a newer JUCE version
+        // and if it has the JUCE private data magic code at the end
+        auto jucePrivDataIdentifierSize = std::strlen (kJucePrivateDataIdentifier);
+
+        if ((size_t) size >= jucePrivDataIdentifierSize + sizeof (int64))
+        {
+            auto buffer = static_cast<const char*> (data);
+
+            String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
+                          CharPointer_UTF8 (buffer + size));
+
+            if (magic == kJucePrivateDataIdentifier)
+            {
+                // found a JUCE private data section
+                uint64 privateDataSize;
+
+                std::memcpy (&privateDataSize,
+                             buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64)),
+                             sizeof (uint64));
+
+                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+                size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+
+                if (privateDataSize > 0)
+                    setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
+
+                size -= sizeof (uint64);
+            }
+        }
+
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
+    }
+
+]=])
+
+set(bounded_private_data_reading [=[
+    /*  Walks a value tree in JUCE's binary form over the given bytes, as ValueTree::readFromData
+        reads it, without building it. That reader trusts every count and length it meets and
+        recurses once per level, so damaged private data could make it read outside the block,
+        allocate without bound, loop for minutes or overflow the stack. A tree passes only if
+        each of its strings ends, each count and length fits in the bytes left, none is
+        negative, and nothing nests deeper than any private data a wrapper writes.
+    */
+    class PrivateDataCheck
+    {
+    public:
+        static bool isReadable (const char* data, size_t size)
+        {
+            const auto* bytes = reinterpret_cast<const uint8*> (data);
+            PrivateDataCheck check { bytes, bytes + size };
+            return check.tree (0);
+        }
+
+    private:
+        PrivateDataCheck (const uint8* start, const uint8* end) : next (start), last (end) {}
+
+        // The wrapper writes one level; a stack holds thousands. Trees and arrays count alike.
+        static constexpr int deepestNesting = 32;
+
+        // The type markers of var's binary form whose reading ignores the size before them.
+        static constexpr uint8 intMarker = 1, trueMarker = 2, falseMarker = 3, doubleMarker = 4,
+                               int64Marker = 6, arrayMarker = 7;
+
+        size_t left() const     { return (size_t) (last - next); }
+
+        bool skip (size_t numBytes)
+        {
+            if (left() < numBytes)
+                return false;
+
+            next += numBytes;
+            return true;
+        }
+
+        // A tree's type and a property's name: not empty, and ended by a zero byte.
+        bool name()
+        {
+            if (left() == 0 || *next == 0)
+                return false;
+
+            const auto* zero = std::memchr (next, 0, left());
+            return zero != nullptr && skip ((size_t) (static_cast<const uint8*> (zero) - next) + 1);
+        }
+
+        // OutputStream::writeCompressedInt's form: a byte holding the sign and the number of
+        // little-endian bytes that follow, at most four.
+        bool count (size_t& value)
+        {
+            if (left() == 0)
+                return false;
+
+            const auto sizeByte = *next++;
+            const auto numBytes = (size_t) (sizeByte & 0x7f);
+            uint8 bytes[4] = {};
+
+            if ((sizeByte & 0x80) != 0 || numBytes > sizeof (bytes) || left() < numBytes)
+                return false;
+
+            std::memcpy (bytes, next, numBytes);
+            next += numBytes;
+            value = (size_t) ByteOrder::littleEndianInt (bytes);
+            return value <= (size_t) std::numeric_limits<int>::max();
+        }
+
+        bool value (int depth)
+        {
+            size_t numBytes = 0;
+
+            if (! count (numBytes))
+                return false;
+
+            if (numBytes == 0)
+                return true;    // a void var is its size alone
+
+            if (left() == 0)
+                return false;
+
+            switch (*next++)
+            {
+                case trueMarker:
+                case falseMarker:   return true;
+                case intMarker:     return skip (4);
+                case doubleMarker:
+                case int64Marker:   return skip (8);
+
+                case arrayMarker:
+                {
+                    size_t numElements = 0;
+
+                    if (depth >= deepestNesting || ! count (numElements))
+                        return false;
+
+                    for (size_t i = 0; i < numElements; ++i)
+                        if (! value (depth + 1))
+                            return false;
+
+                    return true;
+                }
+
+                // Strings, binary data and unknown types: the rest of the given size.
+                default:            return skip (numBytes - 1);
+            }
+        }
+
+        bool tree (int depth)
+        {
+            size_t numProperties = 0, numChildren = 0;
+
+            if (depth > deepestNesting || ! name() || ! count (numProperties))
+                return false;
+
+            for (size_t i = 0; i < numProperties; ++i)
+                if (! name() || ! value (depth))
+                    return false;
+
+            if (! count (numChildren))
+                return false;
+
+            for (size_t i = 0; i < numChildren; ++i)
+                if (! tree (depth + 1))
+                    return false;
+
+            return true;
+        }
+
+        const uint8* next;
+        const uint8* const last;
+    };
+
+    void setStateInformation (const void* data, int sizeAsInt)
+    {
+        bool unusedState = false;
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const ScopedValueSetter<bool> scope (flagToSet, true);
+
+        if (data == nullptr || sizeAsInt <= 0)
+            return;
+
+        auto size = (size_t) sizeAsInt;
+        const auto* buffer = static_cast<const char*> (data);
+
+        // Data written by a newer JUCE ends with the wrapper's private data: eight zero bytes,
+        // the private data, its size as a little-endian 64-bit number, and the identifier.
+        // A block that ends with the identifier but whose private data does not fit inside it,
+        // or cannot be read safely, is damaged and refused: nothing in it is applied.
+        const auto identifierSize = std::strlen (kJucePrivateDataIdentifier);
+
+        if (size >= identifierSize + sizeof (uint64)
+             && std::memcmp (buffer + size - identifierSize, kJucePrivateDataIdentifier, identifierSize) == 0)
+        {
+            const auto framingSize = identifierSize + 2 * sizeof (uint64);
+            uint64 privateDataSize = 0;
+            std::memcpy (&privateDataSize, buffer + size - identifierSize - sizeof (uint64), sizeof (uint64));
+            privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+
+            if (size < framingSize || privateDataSize > size - framingSize)
+                return;
+
+            const auto* privateData = buffer + size - identifierSize - sizeof (uint64) - privateDataSize;
+
+            if (privateDataSize > 0 && ! PrivateDataCheck::isReadable (privateData, (size_t) privateDataSize))
+                return;
+
+            size -= framingSize + (size_t) privateDataSize;
+
+            if (privateDataSize > 0)
+                setJucePrivateStateInformation (privateData, static_cast<int> (privateDataSize));
+        }
+
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
+    }
+]=])
+
+set(unbounded_older_layouts_reading [=[
+    bool loadVST2VstWBlock (const char* data, int size)
+    {
+        jassert (ByteOrder::bigEndianInt ("VstW") == htonl ((uint32) readUnaligned<int32> (data)));
+        jassert (1 == htonl ((uint32) readUnaligned<int32> (data + 8))); // version should be 1 according to Steinberg's docs
+
+        auto headerLen = (int) htonl ((uint32) readUnaligned<int32> (data + 4)) + 8;
+        return loadVST2CcnKBlock (data + headerLen, size - headerLen);
+    }
+
+    bool loadVST2CcnKBlock (const char* data, int size)
+    {
+        auto* bank = reinterpret_cast<const Vst2::fxBank*> (data);
+
+        jassert (ByteOrder::bigEndianInt ("CcnK") == htonl ((uint32) bank->chunkMagic));
+        jassert (ByteOrder::bigEndianInt ("FBCh") == htonl ((uint32) bank->fxMagic));
+        jassert (htonl ((uint32) bank->version) == 1 || htonl ((uint32) bank->version) == 2);
+        jassert (JucePlugin_VSTUniqueID == htonl ((uint32) bank->fxID));
+
+        setStateInformation (bank->content.data.chunk,
+                             jmin ((int) (size - (bank->content.data.chunk - data)),
+                                   (int) htonl ((uint32) bank->content.data.size)));
+        return true;
+    }
+
+    bool loadVST3PresetFile (const char* data, int size)
+    {
+        if (size < 48)
+            return false;
+
+        // At offset 4 there's a little-endian version number which seems to typically be 1
+        // At offset 8 there's 32 bytes the SDK calls "ASCII-encoded class id"
+        auto chunkListOffset = (int) ByteOrder::littleEndianInt (data + 40);
+        jassert (memcmp (data + chunkListOffset, "List", 4) == 0);
+        auto entryCount = (int) ByteOrder::littleEndianInt (data + chunkListOffset + 4);
+        jassert (entryCount > 0);
+
+        for (int i = 0; i < entryCount; ++i)
+        {
+            auto entryOffset = chunkListOffset + 8 + 20 * i;
+
+            if (entryOffset + 20 > size)
+                return false;
+
+            if (memcmp (data + entryOffset, "Comp", 4) == 0)
+            {
+                // "Comp" entries seem to contain the data.
+                auto chunkOffset = ByteOrder::littleEndianInt64 (data + entryOffset + 4);
+                auto chunkSize   = ByteOrder::littleEndianInt64 (data + entryOffset + 12);
+
+                if (static_cast<uint64> (chunkOffset + chunkSize) > static_cast<uint64> (size))
+                {
+                    jassertfalse;
+                    return false;
+                }
+
+                loadVST2VstWBlock (data + chunkOffset, (int) chunkSize);
+            }
+        }
+
+        return true;
+    }
+
+    bool loadVST2CompatibleState (const char* data, int size)
+    {
+        if (size < 4)
+            return false;
+
+        auto header = htonl ((uint32) readUnaligned<int32> (data));
+
+        if (header == ByteOrder::bigEndianInt ("VstW"))
+            return loadVST2VstWBlock (data, size);
+
+        if (header == ByteOrder::bigEndianInt ("CcnK"))
+            return loadVST2CcnKBlock (data, size);
+
+        if (memcmp (data, "VST3", 4) == 0)
+        {
+            // In Cubase 5, when loading VST3 .vstpreset files,
+            // we get the whole content of the files to load.
+            // In Cubase 7 we get just the contents within and
+            // we go directly to the loadVST2VstW codepath instead.
+            return loadVST3PresetFile (data, size);
+        }
+
+        return false;
+    }
+]=])
+
+set(bounded_older_layouts_reading [=[
+    /*  The older layouts a host may hand back: a VST2 bank ('CcnK') holding the plug-in's
+        chunk, the same bank behind the 'VstW' header that getState writes, and a whole
+        .vstpreset file ('VST3') whose component entries hold such blocks. Every length,
+        offset and count in them is checked against the bytes given before anything is read
+        through it; a block that fails a check is refused, and nothing in it is applied.
+    */
+    bool loadVST2VstWBlock (const char* data, int size)
+    {
+        // 'VstW', then the big-endian length of the header that follows (version and bypass).
+        if (size < 8)
+            return false;
+
+        const auto headerLen = (int64) ByteOrder::bigEndianInt (data + 4) + 8;
+
+        if (headerLen > size)
+            return false;
+
+        return loadVST2CcnKBlock (data + headerLen, size - (int) headerLen);
+    }
+
+    bool loadVST2CcnKBlock (const char* data, int size)
+    {
+        // The bank's fixed fields, the chunk's size (big-endian), and the chunk, of which no
+        // more than the block holds is read.
+        constexpr auto chunkSizeOffset = (int) offsetof (Vst2::fxBank, content.data.size);
+        constexpr auto chunkOffset     = (int) offsetof (Vst2::fxBank, content.data.chunk);
+
+        if (size < chunkOffset)
+            return false;
+
+        const auto chunkSize = jmin ((uint32) (size - chunkOffset), ByteOrder::bigEndianInt (data + chunkSizeOffset));
+        setStateInformation (data + chunkOffset, (int) chunkSize);
+        return true;
+    }
+
+    bool loadVST3PresetFile (const char* data, int size)
+    {
+        // 'VST3', a version, the class ID in 32 characters, and the offset of the chunk list:
+        // 'List', the number of entries, and entries of an ID, a 64-bit offset and a 64-bit
+        // size, all little-endian. The chunks of the "Comp" entries hold the component's state.
+        constexpr int headerSize = 48, listHeaderSize = 8, entrySize = 20;
+
+        if (size < headerSize)
+            return false;
+
+        const auto listOffset = (int64) ByteOrder::littleEndianInt (data + 40);
+
+        if (listOffset > size - listHeaderSize)
+            return false;
+
+        const auto entryCount = (int) ByteOrder::littleEndianInt (data + listOffset + 4);
+        const auto* entries = data + listOffset + listHeaderSize;
+
+        if (entryCount > (size - listOffset - listHeaderSize) / entrySize)
+            return false;
+
+        const auto isComponent = [&] (int i) { return memcmp (entries + entrySize * i, "Comp", 4) == 0; };
+        const auto chunkOffset = [&] (int i) { return (int64) ByteOrder::littleEndianInt64 (entries + entrySize * i + 4); };
+        const auto chunkSize   = [&] (int i) { return (int64) ByteOrder::littleEndianInt64 (entries + entrySize * i + 12); };
+
+        // Every chunk lies inside the file, or none of them is loaded.
+        for (int i = 0; i < entryCount; ++i)
+            if (isComponent (i) && (chunkOffset (i) < 0 || chunkSize (i) < 0
+                                     || chunkOffset (i) > size || chunkSize (i) > size - chunkOffset (i)))
+                return false;
+
+        for (int i = 0; i < entryCount; ++i)
+            if (isComponent (i))
+                loadVST2VstWBlock (data + chunkOffset (i), (int) chunkSize (i));
+
+        return true;
+    }
+
+    // True when the block is in one of the older layouts, whether it was loaded or refused:
+    // such a block is never the plug-in's own data, so it is not handed on whole.
+    bool loadVST2CompatibleState (const char* data, int size)
+    {
+        if (size < 4)
+            return false;
+
+        if (memcmp (data, "VstW", 4) == 0)
+            loadVST2VstWBlock (data, size);
+        else if (memcmp (data, "CcnK", 4) == 0)
+            loadVST2CcnKBlock (data, size);
+        else if (memcmp (data, "VST3", 4) == 0)
+            loadVST3PresetFile (data, size);    // Cubase 5 hands over whole .vstpreset files
+        else
+            return false;
+
+        return true;
+    }
+]=])
+
+function(vellomaric_patch_vst3_state_reading text_variable file)
+    set(text "${${text_variable}}")
+
+    vellomaric_replace_once_in("${vellomaric_vst3_client_patches}" text "${file}"
+        "${unbounded_private_data_reading}" "${bounded_private_data_reading}")
+
+    vellomaric_replace_once_in("${vellomaric_vst3_client_patches}" text "${file}"
+        "${unbounded_older_layouts_reading}" "${bounded_older_layouts_reading}")
 
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()

@@ -10,6 +10,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 
+#include "support/RawHostedVst3Effect.h"
 #include "support/Signals.h"
 #include "support/Vst3Module.h"
 
@@ -90,95 +91,6 @@ namespace
         instance->releaseResources();
         return outputs;
     }
-
-    /** One effect of the module as our host drives it: the arrangement agreed on both audio
-        buses, both buses activated, processing set up and started; then process calls with
-        buffers of the host's making. */
-    class RawHostedEffect
-    {
-    public:
-        RawHostedEffect (IPluginFactory& factory, int agreedChannels, int32 sampleSize)
-        {
-            for (int32 i = 0; i < factory.countClasses() && component == nullptr; ++i)
-            {
-                PClassInfo info;
-
-                if (factory.getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
-                    factory.createInstance (info.cid, Vst::IComponent::iid, reinterpret_cast<void**> (&component));
-            }
-
-            if (component == nullptr || component->initialize (nullptr) != kResultOk)
-                return;
-
-            if (component->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor)) != kResultOk)
-                return;
-
-            auto in = agreedChannels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
-            auto out = in;
-            Vst::ProcessSetup setup { Vst::kRealtime, sampleSize, blockSize, rate };
-
-            ready = processor->setBusArrangements (&in, 1, &out, 1) == kResultTrue
-                 && component->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultTrue
-                 && component->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultTrue
-                 && processor->setupProcessing (setup) == kResultTrue
-                 && component->setActive (true) == kResultOk
-                 && processor->setProcessing (true) == kResultOk;
-        }
-
-        ~RawHostedEffect()
-        {
-            if (ready)
-            {
-                processor->setProcessing (false);
-                component->setActive (false);
-            }
-
-            if (processor != nullptr)
-                processor->release();
-
-            if (component != nullptr)
-            {
-                component->terminate();
-                component->release();
-            }
-        }
-
-        /** One call with one input and one output bus of the given channels. */
-        template <typename Sample>
-        tresult process (std::vector<Sample*>& inputs, std::vector<Sample*>& outputs)
-        {
-            Vst::AudioBusBuffers in, out;
-            in.numChannels = (int32) inputs.size();
-            out.numChannels = (int32) outputs.size();
-
-            if constexpr (std::is_same_v<Sample, float>)
-            {
-                in.channelBuffers32 = inputs.data();
-                out.channelBuffers32 = outputs.data();
-            }
-            else
-            {
-                in.channelBuffers64 = inputs.data();
-                out.channelBuffers64 = outputs.data();
-            }
-
-            Vst::ProcessData data;
-            data.processMode = Vst::kRealtime;
-            data.symbolicSampleSize = std::is_same_v<Sample, float> ? Vst::kSample32 : Vst::kSample64;
-            data.numSamples = blockSize;
-            data.numInputs = 1;
-            data.numOutputs = 1;
-            data.inputs = &in;
-            data.outputs = &out;
-            return processor->process (data);
-        }
-
-        bool ready = false;
-
-    private:
-        Vst::IComponent* component = nullptr;
-        Vst::IAudioProcessor* processor = nullptr;
-    };
 
     /** Plays the inputs through our host, which passes the given channels on each bus; with
         `extraOutputIsFirst` its second output channel is the same buffer as its first. */
@@ -267,7 +179,7 @@ namespace
         for (const auto& c : channelCases)
         {
             SCOPED_TRACE (c.name);
-            RawHostedEffect effect (*module.factory, c.agreed, std::is_same_v<Sample, float> ? Vst::kSample32 : Vst::kSample64);
+            RawHostedEffect effect (*module.factory, c.agreed, std::is_same_v<Sample, float> ? Vst::kSample32 : Vst::kSample64, rate, blockSize);
             ASSERT_TRUE (effect.ready);
 
             const auto played = throughRawHost<Sample> (effect, c.passed, c.extraOutputIsFirst);
