@@ -110,12 +110,18 @@ namespace
         character reference ("&#x" at the end), so it would read beyond the text: a text that is
         not valid UTF-8 is refused, and the reader gets a copy of the text (up to its first zero
         byte) followed by zero bytes to stop on.
+        The reader's time grows with the square of what it meets in the element (each character
+        or entity reference regrows the attribute's value, each new attribute name goes into a
+        sorted pool), so that a block of megabytes held the host's thread for minutes. The
+        plug-in's own text is about 200 bytes; a text longer than `maxTextBytes` is refused
+        unread, which keeps the worst block that is read to a few milliseconds.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
     {
         constexpr juce::uint32 magic = 0x21324356;
         constexpr int headerBytes = 8;
         constexpr size_t guardBytes = 16;
+        constexpr int maxTextBytes = 64 * 1024;
 
         if (sizeInBytes <= headerBytes || juce::ByteOrder::littleEndianInt (data) != magic)
             return {};
@@ -125,10 +131,14 @@ namespace
         if (length <= 0)
             return {};
 
-        // The text ends at its length, the data's end or its first zero byte, whichever is first.
+        // The text ends at its length, the data's end or its first zero byte, whichever is first;
+        // the search for the zero stops one byte past the longest text that is read.
         const auto* text = static_cast<const char*> (data) + headerBytes;
-        const auto* end = text + juce::jmin (sizeInBytes - headerBytes, length);
+        const auto* end = text + juce::jmin (sizeInBytes - headerBytes, length, maxTextBytes + 1);
         const auto textBytes = static_cast<size_t> (std::find (text, end, '\0') - text);
+
+        if (textBytes > static_cast<size_t> (maxTextBytes))
+            return {};
 
         if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (textBytes)))
             return {};

@@ -246,7 +246,7 @@ TEST (StateBlock, EntityDeclarationsAndReferencesAreRefusedAtOnce)
         { "a predefined name with more after it", element ("vmLevel=\"0.9&amp ;\"") },
     };
 
-    // The hostile blocks the module tests share.
+    // The hostile blocks the module tests share, big ones among them.
     for (const auto& row : HostileStateBlocks::rows)
         refused.emplace_back (row.name, row.text);
 
@@ -314,6 +314,54 @@ TEST (StateBlock, EntityNamesReadAlikeInEveryLocale)
     }
 
     std::setlocale (LC_CTYPE, previous.c_str());
+}
+
+// The reader's time grew with the square of the references and attributes it met: blocks of
+// megabytes held the host's thread for minutes. Every block is settled at once; a text longer
+// than 64 KiB is refused unread, and the worst texts up to that length are still read.
+TEST (StateBlock, BlocksOfAnySizeAreSettledPromptly)
+{
+    using HostileStateBlocks::distinctAttributes;
+    using HostileStateBlocks::repeated;
+    constexpr int maxTextBytes = 64 * 1024;
+
+    const auto ignored = [] (const std::string& value) { return "<MYPLUGINSETTINGS note=\"" + value + "\" vmLevel=\"0.9\"/>"; };
+    const auto withLevel = [] (const std::string& before) { return "<MYPLUGINSETTINGS vmLevel=\"" + before + "0.9\"/>"; };
+    const auto room = maxTextBytes - (int) ignored ("").size();
+    const auto exactlyAtTheLimit = ignored (std::string ((size_t) room, 'x'));
+
+    const struct { std::string name; std::string text; float level; } cases[] = {
+        { "1,000,000 &amp; in an ignored attribute (5 MB)", ignored (repeated ("&amp;", 1000000)), 0.25f },
+        { "1,000,000 &#x41; in an ignored attribute (6 MB)", ignored (repeated ("&#x41;", 1000000)), 0.25f },
+        { "1,000,000 ignored attributes (11 MB)", "<MYPLUGINSETTINGS " + distinctAttributes (1000000) + "vmLevel=\"0.9\"/>", 0.25f },
+        { "a value of 10 MB", ignored (std::string (10000000, 'x')), 0.25f },
+        { "1,000,000 elements after the start tag", withLevel ("") + repeated ("<a/>", 1000000), 0.25f },
+        { "a comment of 10 MB before the element", "<!--" + std::string (10000000, 'c') + "-->" + ignored (""), 0.25f },
+        { "a text one byte over the limit", exactlyAtTheLimit + " ", 0.25f },
+        { "a text at the limit", exactlyAtTheLimit, 0.9f },
+        // The worst of what is still read, each just under the limit (names of at most 10 bytes).
+        { "references in an ignored attribute", ignored (repeated ("&amp;", room / 5)), 0.9f },
+        { "attributes of names no two alike", "<MYPLUGINSETTINGS " + distinctAttributes (room / 10) + "vmLevel=\"0.9\"/>", 0.9f },
+        { "references to spaces before Level", withLevel (repeated ("&#x20;", room / 6)), 0.9f },
+    };
+
+    for (const auto& c : cases)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor (c.text);
+
+        // Milliseconds at most; the bound leaves room for a loaded machine and sanitizers and
+        // turns the minutes of an unbounded reader into a failure.
+        HostileStateBlocks::timedOrExit ("restoring " + c.name, std::chrono::seconds (5), [&]
+        {
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        });
+
+        EXPECT_NEAR (processor.levelParameter->get(), c.level, 1e-6f) << c.name;
+    }
+
+    EXPECT_EQ (exactlyAtTheLimit.size(), (size_t) maxTextBytes);
 }
 
 TEST (StateBlock, LengthBeyondTheDataReadsOnlyTheBytesPresent)
