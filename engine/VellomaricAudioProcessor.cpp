@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 
 namespace
@@ -45,42 +46,58 @@ namespace
         return digits > maxExponentDigits;
     }
 
-    /** True when the text holds markup that makes JUCE's XML reader expand entities of the
-        block's own: a document type declaration ("<!DOCTYPE", in capitals as XML and the
-        reader have it), or a reference to a named entity other than the five predefined ones
-        (which the reader takes in any letter case). The reader's expansion of declared entities
-        can recurse until the stack overflows, loop for ever or multiply a few bytes into
-        megabytes, and the plug-in never writes either. Character references ("&#...;") and an
-        ampersand not followed by a name and ";" expand nothing.
+    /** True when the name's `length` characters spell one of the five entities every XML reader
+        knows, in any mix of ASCII capitals and small letters. JUCE's reader compares them
+        through the C library's case mapping, which in some locales folds other letters onto
+        ASCII ones (the long s onto "s"); such names are not predefined here, whatever the locale.
+    */
+    bool isPredefinedEntity (juce::String::CharPointerType name, int length)
+    {
+        static constexpr const char* predefinedEntities[] = { "amp", "lt", "gt", "quot", "apos" };
+
+        return std::any_of (std::begin (predefinedEntities), std::end (predefinedEntities), [&] (const char* predefined)
+        {
+            if (length != static_cast<int> (std::strlen (predefined)))
+                return false;
+
+            auto c = name;
+
+            for (auto* p = predefined; *p != 0; ++p, ++c)
+                if ((static_cast<juce::uint32> (*c) | 0x20u) != static_cast<juce::uint32> (*p))
+                    return false;
+
+            return true;
+        });
+    }
+
+    /** True when the text holds markup that makes JUCE's XML reader look entities up among the
+        block's own declarations: a document type declaration ("<!DOCTYPE", in capitals as XML
+        and the reader have it), or a reference to a named entity other than the five predefined
+        ones. The reader's expansion of declared entities can recurse until the stack overflows,
+        loop for ever or multiply a few bytes into megabytes, and the plug-in never writes either.
+        A name is read as the reader reads it: everything from the ampersand up to the next ";",
+        whatever lies between. "&#" starts a character reference, which expands nothing; nor
+        does an ampersand with no ";" anywhere after it, which the reader keeps as it is.
     */
     bool holdsEntityMarkup (const juce::String& text)
     {
-        static constexpr const char* predefinedEntities[] = { "amp", "lt", "gt", "quot", "apos" };
-        const auto isNameCharacter = [] (juce::juce_wchar c)
-        {
-            return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
-        };
+        auto semicolonFollows = true;
 
         for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
         {
             if (*c == '<' && c.compareUpTo (juce::CharPointer_ASCII ("<!DOCTYPE"), 9) == 0)
                 return true;
 
-            if (*c != '&')
+            if (*c != '&' || ! semicolonFollows || c[1] == '#')
                 continue;
 
-            auto end = c + 1;
+            const auto name = c + 1;
+            const auto semicolon = name.indexOf (static_cast<juce::juce_wchar> (';'));
 
-            while (isNameCharacter (*end))
-                ++end;
-
-            if (end == c + 1 || *end != ';')
-                continue;
-
-            const auto name = juce::String (c + 1, end);
-
-            if (std::none_of (std::begin (predefinedEntities), std::end (predefinedEntities),
-                              [&name] (const char* predefined) { return name.equalsIgnoreCase (predefined); }))
+            // The search runs once to the end at most: no later ampersand has a ";" after it either.
+            if (semicolon < 0)
+                semicolonFollows = false;
+            else if (! isPredefinedEntity (name, semicolon))
                 return true;
         }
 
@@ -93,12 +110,18 @@ namespace
         character reference ("&#x" at the end), so it would read beyond the text: a text that is
         not valid UTF-8 is refused, and the reader gets a copy of the text (up to its first zero
         byte) followed by zero bytes to stop on.
+        The reader's time grows with the square of what it meets in the element (each character
+        or entity reference regrows the attribute's value, each new attribute name goes into a
+        sorted pool), so that a block of megabytes held the host's thread for minutes. The
+        plug-in's own text is about 200 bytes; a text longer than `maxTextBytes` is refused
+        unread, which keeps the worst block that is read to a few milliseconds.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
     {
         constexpr juce::uint32 magic = 0x21324356;
         constexpr int headerBytes = 8;
         constexpr size_t guardBytes = 16;
+        constexpr int maxTextBytes = 64 * 1024;
 
         if (sizeInBytes <= headerBytes || juce::ByteOrder::littleEndianInt (data) != magic)
             return {};
@@ -108,10 +131,14 @@ namespace
         if (length <= 0)
             return {};
 
-        // The text ends at its length, the data's end or its first zero byte, whichever is first.
+        // The text ends at its length, the data's end or its first zero byte, whichever is first;
+        // the search for the zero stops one byte past the longest text that is read.
         const auto* text = static_cast<const char*> (data) + headerBytes;
-        const auto* end = text + juce::jmin (sizeInBytes - headerBytes, length);
+        const auto* end = text + juce::jmin (sizeInBytes - headerBytes, length, maxTextBytes + 1);
         const auto textBytes = static_cast<size_t> (std::find (text, end, '\0') - text);
+
+        if (textBytes > static_cast<size_t> (maxTextBytes))
+            return {};
 
         if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (textBytes)))
             return {};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -166,7 +167,7 @@ TEST (StateBlock, ContentAfterTheStartTagIsNotRead)
         "</MYPLUGINSETTINGS>",
         "<?x?>text</MYPLUGINSETTINGS>",
         "&#x",
-        "&<xd.}&;",
+        "&<xd.}&",
         "<child vmLevel=\"0.1\"/><unclosed",
     };
 
@@ -232,17 +233,22 @@ TEST (StateBlock, TextThatIsNotUtf8ChangesNothing)
 // to entities of the block's own is refused whole, at once.
 TEST (StateBlock, EntityDeclarationsAndReferencesAreRefusedAtOnce)
 {
-    std::vector<std::pair<std::string, std::string>> refused;
-
-    for (const auto& row : HostileStateBlocks::rows)
-        refused.emplace_back (row.name, row.text);
-
-    refused.insert (refused.end(), {
+    std::vector<std::pair<std::string, std::string>> refused {
         { "a harmless document type", "<!DOCTYPE MYPLUGINSETTINGS><MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
         { "a document type after the declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE MYPLUGINSETTINGS []>\n<MYPLUGINSETTINGS vmLevel=\"0.9\"/>" },
         { "an undeclared entity", element ("vmLevel=\"0.9\" note=\"&copy;\"") },
         { "an entity in the content", "<MYPLUGINSETTINGS vmLevel=\"0.9\">&e;</MYPLUGINSETTINGS>" },
-    });
+        // The reader's name is everything up to the next ";", whatever lies between.
+        { "a name with a space", element ("vmLevel=\"0.9&x y;\"") },
+        { "a name with a slash", element ("vmLevel=\"0.9&x/y;\"") },
+        { "a name that runs into the next attribute", element ("vmLevel=\"0.9&x\" vmKey=\"0.5;\"") },
+        { "an empty name", element ("vmLevel=\"0.9&;\"") },
+        { "a predefined name with more after it", element ("vmLevel=\"0.9&amp ;\"") },
+    };
+
+    // The hostile blocks the module tests share, big ones among them.
+    for (const auto& row : HostileStateBlocks::rows)
+        refused.emplace_back (row.name, row.text);
 
     for (const auto& [name, text] : refused)
     {
@@ -264,7 +270,8 @@ TEST (StateBlock, MarkupThatExpandsNothingStillReads)
         { "character references in a value", element ("vmLevel=\"0&#46;4&#x30;\""), 0.4f },
         { "the five predefined entities", element ("note=\"&amp;&lt;&gt;&quot;&apos;\" vmLevel=\"0.4\""), 0.4f },
         { "predefined entities in capitals", element ("note=\"&AMP;&Lt;\" vmLevel=\"0.4\""), 0.4f },
-        { "ampersands that name nothing", element ("note=\"a & b &; &#;\" vmLevel=\"0.4\""), 0.4f },
+        { "ampersands with no semicolon after them", element ("vmLevel=\"0.4\" note=\"&#; a &\""), 0.4f },
+        { "an ampersand with no semicolon after it in Level", element ("vmLevel=\"0.4&\""), 0.4f },
         { "a lower-case doctype in a value", element ("note=\"<!doctype\" vmLevel=\"0.4\""), 0.4f },
     };
 
@@ -276,6 +283,85 @@ TEST (StateBlock, MarkupThatExpandsNothingStillReads)
         processor.setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_NEAR (processor.levelParameter->get(), c.level, 1e-6f) << c.name;
     }
+}
+
+// JUCE's reader compares names through the C library, whose letters and case follow the locale
+// (a host may switch it): a name that is not one of the five in ASCII letters is refused in
+// every locale, and the five are read in every locale.
+TEST (StateBlock, EntityNamesReadAlikeInEveryLocale)
+{
+    const struct { const char* name; std::string text; float level; } cases[] = {
+        { "a name of a non-ASCII letter", element ("vmLevel=\"0.9\" note=\"&\xc3\xa9;\""), 0.25f },
+        { "apos with a long s", element ("vmLevel=\"0.9\" note=\"&apo\xc5\xbf;\""), 0.25f },
+        { "predefined names in mixed case", element ("vmLevel=\"0.9\" note=\"&AmP;&gT;&QuoT;\""), 0.9f },
+    };
+
+    const std::string previous = std::setlocale (LC_CTYPE, nullptr);
+
+    for (const auto* locale : { "C", "C.UTF-8" })
+    {
+        if (std::setlocale (LC_CTYPE, locale) == nullptr)
+            continue;
+
+        for (const auto& c : cases)
+        {
+            VellomaricAudioProcessor processor;
+            apply (processor, custom);
+            const auto block = blockFor (c.text);
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+            EXPECT_NEAR (processor.levelParameter->get(), c.level, 1e-6f) << c.name << " in locale " << locale;
+        }
+    }
+
+    std::setlocale (LC_CTYPE, previous.c_str());
+}
+
+// The reader's time grew with the square of the references and attributes it met: blocks of
+// megabytes held the host's thread for minutes. Every block is settled at once; a text longer
+// than 64 KiB is refused unread, and the worst texts up to that length are still read.
+TEST (StateBlock, BlocksOfAnySizeAreSettledPromptly)
+{
+    using HostileStateBlocks::distinctAttributes;
+    using HostileStateBlocks::repeated;
+    constexpr int maxTextBytes = 64 * 1024;
+
+    const auto ignored = [] (const std::string& value) { return "<MYPLUGINSETTINGS note=\"" + value + "\" vmLevel=\"0.9\"/>"; };
+    const auto withLevel = [] (const std::string& before) { return "<MYPLUGINSETTINGS vmLevel=\"" + before + "0.9\"/>"; };
+    const auto room = maxTextBytes - (int) ignored ("").size();
+    const auto exactlyAtTheLimit = ignored (std::string ((size_t) room, 'x'));
+
+    const struct { std::string name; std::string text; float level; } cases[] = {
+        { "1,000,000 &amp; in an ignored attribute (5 MB)", ignored (repeated ("&amp;", 1000000)), 0.25f },
+        { "1,000,000 &#x41; in an ignored attribute (6 MB)", ignored (repeated ("&#x41;", 1000000)), 0.25f },
+        { "1,000,000 ignored attributes (11 MB)", "<MYPLUGINSETTINGS " + distinctAttributes (1000000) + "vmLevel=\"0.9\"/>", 0.25f },
+        { "a value of 10 MB", ignored (std::string (10000000, 'x')), 0.25f },
+        { "1,000,000 elements after the start tag", withLevel ("") + repeated ("<a/>", 1000000), 0.25f },
+        { "a comment of 10 MB before the element", "<!--" + std::string (10000000, 'c') + "-->" + ignored (""), 0.25f },
+        { "a text one byte over the limit", exactlyAtTheLimit + " ", 0.25f },
+        { "a text at the limit", exactlyAtTheLimit, 0.9f },
+        // The worst of what is still read, each just under the limit (names of at most 10 bytes).
+        { "references in an ignored attribute", ignored (repeated ("&amp;", room / 5)), 0.9f },
+        { "attributes of names no two alike", "<MYPLUGINSETTINGS " + distinctAttributes (room / 10) + "vmLevel=\"0.9\"/>", 0.9f },
+        { "references to spaces before Level", withLevel (repeated ("&#x20;", room / 6)), 0.9f },
+    };
+
+    for (const auto& c : cases)
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, custom);
+        const auto block = blockFor (c.text);
+
+        // Milliseconds at most; the bound leaves room for a loaded machine and sanitizers and
+        // turns the minutes of an unbounded reader into a failure.
+        HostileStateBlocks::timedOrExit ("restoring " + c.name, std::chrono::seconds (5), [&]
+        {
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        });
+
+        EXPECT_NEAR (processor.levelParameter->get(), c.level, 1e-6f) << c.name;
+    }
+
+    EXPECT_EQ (exactlyAtTheLimit.size(), (size_t) maxTextBytes);
 }
 
 TEST (StateBlock, LengthBeyondTheDataReadsOnlyTheBytesPresent)

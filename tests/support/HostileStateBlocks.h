@@ -11,17 +11,41 @@
 #include <thread>
 #include <vector>
 
-/** State blocks whose text declares entities for JUCE's XML reader to expand, as a damaged or
-    hostile session file would hand them to the plug-in, each setting Level to 0.9 if read.
-    Before the plug-in refused such markup they crashed or hung the host.
+/** State blocks as a damaged or hostile session file would hand them to the plug-in, each
+    setting Level to 0.9 if read: texts that declare entities for JUCE's XML reader to expand,
+    and texts of megabytes whose reading took the reader minutes. Before the plug-in refused
+    them they crashed or hung the host.
 */
 namespace HostileStateBlocks
 {
 struct Row
 {
     const char* name;
-    const char* text;
+    std::string text;
 };
+
+/** `count` copies of `unit`. */
+inline std::string repeated (const std::string& unit, int count)
+{
+    std::string text;
+    text.reserve (unit.size() * static_cast<size_t> (count));
+
+    for (int i = 0; i < count; ++i)
+        text += unit;
+
+    return text;
+}
+
+/** `count` empty attributes of names no two alike, "a0", "a1" and on, each followed by a space. */
+inline std::string distinctAttributes (int count)
+{
+    std::string text;
+
+    for (int i = 0; i < count; ++i)
+        text += "a" + std::to_string (i) + "=\"\" ";
+
+    return text;
+}
 
 inline const Row rows[] {
     { "entity that refers to itself through a digit-led name (stack overflow)",
@@ -36,18 +60,22 @@ inline const Row rows[] {
       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
       "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
       "<MYPLUGINSETTINGS vmLevel=\"&d;&d;&d;&d;&d;&d;&d;&d;\"/>" },
+    { "2,000,000 references in an attribute the plug-in ignores (10 MB)",
+      "<MYPLUGINSETTINGS note=\"" + repeated ("&amp;", 2000000) + "\" vmLevel=\"0.9\"/>" },
+    { "2,000,000 attributes the plug-in ignores (23 MB)",
+      "<MYPLUGINSETTINGS " + distinctAttributes (2000000) + "vmLevel=\"0.9\"/>" },
 };
 
 /** The whole block a host hands back: "VC2!", the text's length, the text and a zero byte. */
-inline std::vector<uint8_t> blockFor (const char* text)
+inline std::vector<uint8_t> blockFor (const std::string& text)
 {
-    const auto length = static_cast<uint32_t> (std::strlen (text));
+    const auto length = static_cast<uint32_t> (text.size());
     std::vector<uint8_t> block { 'V', 'C', '2', '!' };
 
     for (int shift = 0; shift < 32; shift += 8)
         block.push_back (static_cast<uint8_t> (length >> shift));
 
-    block.insert (block.end(), text, text + length);
+    block.insert (block.end(), text.begin(), text.end());
     block.push_back (0);
     return block;
 }
