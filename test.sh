@@ -22,8 +22,7 @@ case "${1:-}" in
         windows=false
         # LeakSanitizer sees every leak, JUCE's counted objects included.
         options+=(-DVELLOMARIC_SANITIZE=ON -DVELLOMARIC_CHECK_LEAKS=OFF)
-        # The slow unwinder sees through the system's libraries, which the suppressions name.
-        export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:fast_unwind_on_malloc=0"
+        export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1"
         export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         ;;
