@@ -11,10 +11,15 @@
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+#if defined (__SANITIZE_ADDRESS__)
+ #include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace EditorWindows;
 
@@ -82,6 +87,19 @@ namespace
         return found;
     }
 
+    /** fontconfig leaves a few hundred bytes of the system's configuration unreachable when it
+        loads it, in any process that asks it for a font. A host has loaded it long before it
+        opens the editor; here that first load happens out of the leak check's sight, so that
+        the check still sees every allocation of the editor's own queries. */
+    void loadFontConfigurationAsAHostHas()
+    {
+       #if defined (__SANITIZE_ADDRESS__)
+        const __lsan::ScopedDisabler systemConfigurationLeaks;
+       #endif
+
+        FcInit();
+    }
+
     struct ExpectedTexts
     {
         std::string questionTitle, laterButton, aboutTitle;
@@ -104,6 +122,7 @@ TEST (AboutBoxTypeface, EveryTextOfTheQuestionAndTheAboutBoxHasItsGlyphs)
         GTEST_SKIP() << "needs a Japanese display language (LANG=ja_JP.UTF-8 and LOCPATH with a compiled ja_JP.UTF-8)";
 
     const auto expected = expectedTexts();
+    loadFontConfigurationAsAHostHas();
 
     // A site that knows a newer version, so that both windows come up.
     LocalHttpServer site ([] (const juce::String&) { return LocalHttpServer::Response::withStatus (202); });
