@@ -63,11 +63,9 @@ if [ "$windows" = true ]; then
     cmake --build build-tests-win --parallel "$(nproc)"
 fi
 
-# A German locale of our own, so the readouts are also tested under a decimal comma.
-mkdir -p "$build/locales"
-[ -d "$build/locales/de_DE.UTF-8" ] || localedef -i de_DE -f UTF-8 "$build/locales/de_DE.UTF-8" || true
-[ -d "$build/locales/de_DE.UTF-8" ] ||
-    echo "No German locale could be compiled (package locales): the decimal-comma test is skipped." >&2
+# Locales of our own (German and Japanese), so the readouts are also tested under a decimal
+# comma; the display-language tests compile the same ones into the same folder themselves.
+cmake -DLOCALES="$(pwd)/$build/locales" -P tests/editor/CompileTestLocales.cmake
 
 # Both platforms' tests run, whatever the first gives, and the end says how each went.
 phase "Linux tests in $build"

@@ -44,11 +44,11 @@ namespace
         return juce::ImageCache::getFromMemory (data, size);
     }
 
-    /** The language of the About box and the new-version question, and the sans-serif
-        typeface that draws every window of the module (empty: keep the default). */
+    /** The texts of the About box and the new-version question, and the sans-serif typeface
+        that draws every window of the module (empty: keep the default). */
     struct TextLanguage
     {
-        bool japanese;
+        AboutBoxTexts texts;
         juce::String typefaceName;
     };
 
@@ -60,12 +60,13 @@ namespace
         // so that the About box is always readable.
         if (AboutBoxTexts::isJapanese (displayLanguage))
         {
-            const auto typefaceName = InstalledTypeface::findFor ("ja", AboutBoxTexts::japanese().allTexts());
-            return { typefaceName.isNotEmpty(), typefaceName };
+            const auto japanese = AboutBoxTexts::japanese();
+            const auto typefaceName = InstalledTypeface::findFor ("ja", japanese.allTexts());
+            return { typefaceName.isNotEmpty() ? japanese : AboutBoxTexts::english(), typefaceName };
         }
        #endif
 
-        return { AboutBoxTexts::isJapanese (displayLanguage),
+        return { AboutBoxTexts::forDisplayLanguage (displayLanguage),
                  VellomaricAudioProcessorEditor::typefaceNameForDisplayLanguage (displayLanguage) };
     }
 }
@@ -293,8 +294,7 @@ void VellomaricAudioProcessorEditor::resized()
 //==============================================================================
 void VellomaricAudioProcessorEditor::showAboutBox()
 {
-    const auto texts = textLanguageFor (DisplayLanguage::get()).japanese ? AboutBoxTexts::japanese()
-                                                                         : AboutBoxTexts::english();
+    const auto texts = textLanguageFor (DisplayLanguage::get()).texts;
 
     if (! updateAvailable->load())
     {

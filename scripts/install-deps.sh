@@ -122,7 +122,7 @@ wait_for_package_manager() {
 # apt-get with apt's own lock time-out, for a lock taken after the wait above; apt repeats its
 # waiting line every second, of which one is shown.
 apt_get() {
-    local status=0
+    local status=0 holder
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@" |
         awk '/^Waiting for cache lock/ { if (shown++) next } { print; fflush() }' || status=$?
 

@@ -1,6 +1,7 @@
-# Compiles the locales that the display-language tests name in their environment into the
-# folder given as LOCALES (the one their LOCPATH names), each once. A locale that cannot be
-# compiled (no localedef, no locale sources) is left out: the tests that need it skip.
+# Compiles the locales that the display-language tests name in their environment, and that
+# the readouts' decimal-comma test looks for, into the folder given as LOCALES (the one their
+# LOCPATH names), each once; test.sh runs it too. A locale that cannot be compiled (no
+# localedef, no locale sources) is left out: the tests that need it skip.
 #
 #     cmake -DLOCALES=<folder> -P CompileTestLocales.cmake
 
