@@ -73,20 +73,6 @@ namespace
         }
     }
 
-    juce::AlertWindow* waitForVisibleWindow()
-    {
-        juce::AlertWindow* found = nullptr;
-
-        MessagePump::runUntil ([&]
-        {
-            const auto windows = alertWindows (true);
-            found = windows.empty() ? nullptr : windows.front();
-            return found != nullptr;
-        }, 5000);
-
-        return found;
-    }
-
     /** fontconfig leaves a few hundred bytes of the system's configuration unreachable when it
         loads it, in any process that asks it for a font. A host has loaded it long before it
         opens the editor; here that first load happens out of the leak check's sight, so that
@@ -134,7 +120,7 @@ TEST (AboutBoxTypeface, EveryTextOfTheQuestionAndTheAboutBoxHasItsGlyphs)
     ASSERT_TRUE (UpdateCheck::waitForRunningChecks (10000));
     editor->showAboutBox();
 
-    auto* question = waitForVisibleWindow();
+    auto* question = waitForVisibleAlertWindow();
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->getName().toStdString(), expected.questionTitle);
     expectEveryGlyphDrawn (*question);
@@ -142,7 +128,7 @@ TEST (AboutBoxTypeface, EveryTextOfTheQuestionAndTheAboutBoxHasItsGlyphs)
     question->triggerButtonClick (juce::String::fromUTF8 (expected.laterButton.c_str()));
     ASSERT_TRUE (MessagePump::runUntil ([&] { return ! question->isVisible(); }, 5000));
 
-    auto* about = waitForVisibleWindow();
+    auto* about = waitForVisibleAlertWindow();
     ASSERT_NE (about, nullptr);
     EXPECT_EQ (about->getName().toStdString(), expected.aboutTitle);
     expectEveryGlyphDrawn (*about);

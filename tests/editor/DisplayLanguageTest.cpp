@@ -115,8 +115,8 @@ TEST_F (InAGermanEnvironment, TheEditorItsAboutBoxAndAKeyPressedInItNeverSetTheP
         const auto editor = std::make_unique<VellomaricAudioProcessorEditor> (processor);
         editor->showAboutBox();
 
-        ASSERT_TRUE (MessagePump::runUntil ([] { return ! EditorWindows::alertWindows (true).empty(); }, 5000));
-        auto* about = EditorWindows::alertWindows (true).front();
+        auto* about = EditorWindows::waitForVisibleAlertWindow();
+        ASSERT_NE (about, nullptr);
         EXPECT_EQ (processLocale(), before) << "while the About box shows";
 
         // Return, as the X server delivers it, presses the box's one button and closes it.

@@ -13,7 +13,6 @@
 #include "EditorWindows.h"
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
-#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +117,8 @@ TEST (EditorScreenshots, RenderTheEditorInEachState)
         auto editor = openEditor (processor);
         editor->showAboutBox();
 
-        ASSERT_TRUE (MessagePump::runUntil ([] { return ! EditorWindows::alertWindows (true).empty(); }, 5000));
-        save (*EditorWindows::alertWindows (true).front(), "about");
+        auto* about = EditorWindows::waitForVisibleAlertWindow();
+        ASSERT_NE (about, nullptr);
+        save (*about, "about");
     }
 }

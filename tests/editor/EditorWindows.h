@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomLookAndFeel.h"
+#include "support/MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,6 +75,22 @@ namespace EditorWindows
                     windows.push_back (window);
 
         return windows;
+    }
+
+    /** The first visible alert window once one shows, the message loop running meanwhile for at
+        most five seconds; null when none showed. */
+    inline juce::AlertWindow* waitForVisibleAlertWindow()
+    {
+        juce::AlertWindow* found = nullptr;
+
+        MessagePump::runUntil ([&]
+        {
+            const auto windows = alertWindows (true);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr;
+        }, 5000);
+
+        return found;
     }
 
     /** The message text of an alert window (it keeps it as its description, after the title). */

@@ -2,6 +2,7 @@
 
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
+#include "support/ProcessThreads.h"
 
 #include <juce_events/juce_events.h>
 
@@ -36,16 +37,6 @@ namespace
         return flag->load();
     }
 
-    /** The identifiers of the process's threads now. */
-    std::set<juce::String> processThreads()
-    {
-        std::set<juce::String> threads;
-
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            threads.insert (task.getFileName());
-
-        return threads;
-    }
 }
 
 //==============================================================================

@@ -16,7 +16,9 @@
 #include "X11HostWindow.h"
 #include "support/HostileStateBlocks.h"
 #include "support/PrivateNetwork.h"
+#include "support/ProcessThreads.h"
 #include "support/Signals.h"
+#include "support/Vst3Module.h"
 
 namespace
 {
@@ -93,7 +95,7 @@ void expectSubToneOfKeyA (const std::vector<double>& out)
     EXPECT_GT (signals::toneAmplitude (out.data(), static_cast<int> (out.size()), 55.0, rate), 0.05);
 }
 
-//=======================================================================
+//==============================================================================
 /** The host object a GUI attaches to: the effect's own host object, except that it hands out
     the parameter interface of the effect the GUI belongs to. */
 class GuiHostObject  : public IACFUnknown
@@ -341,8 +343,7 @@ TEST_F (AaxModuleSession, AutomationAudioMidiAndBypassRunThroughTheProcessProced
         // is the same, sample for sample.
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, juce::File (VELLOMARIC_VST3_BINARY).getParentDirectory().getParentDirectory()
-                                                                                .getParentDirectory().getFullPathName());
+        format.findAllTypesForFile (found, vst3ModuleToScan().getFullPathName());
         ASSERT_EQ (found.size(), 1);
         juce::String error;
         auto vst3 = format.createInstanceFromDescription (*found[0], rate, blockSize, error);
@@ -566,17 +567,6 @@ TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
     RunEditorSession (idle, &louder);
     const auto printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ (printed, "");
-}
-
-/** The identifiers of the process's threads now. */
-std::set<juce::String> processThreads()
-{
-    std::set<juce::String> threads;
-
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        threads.insert (task.getFileName());
-
-    return threads;
 }
 
 TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStartsClean)

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "support/PrivateNetwork.h"
+#include "support/ProcessThreads.h"
+#include "support/Vst3Module.h"
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -34,10 +36,13 @@ namespace
 {
     std::string networkFailure = "not set up";
 
-    juce::File bundle()
+    /** Whether the condition holds within timeoutMs, looked at every few milliseconds. */
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
     {
-        // <bundle>/Contents/<arch>-linux/Vellomaric.so
-        return juce::File (VELLOMARIC_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+        for (int waited = 0; ! condition() && waited < timeoutMs; waited += 5)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+        return condition();
     }
 
     bool moduleIsLoaded()
@@ -80,10 +85,7 @@ namespace
 
         bool waitForConnections (int count, int timeoutMs) const
         {
-            for (int waited = 0; numAccepted < count && waited < timeoutMs; waited += 5)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-
-            return numAccepted >= count;
+            return waitUntil ([this, count] { return numAccepted >= count; }, timeoutMs);
         }
 
     private:
@@ -225,10 +227,7 @@ namespace
 
         bool waitForQuery (int timeoutMs) override
         {
-            for (int waited = 0; numQueries == 0 && waited < timeoutMs; waited += 5)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-
-            return numQueries > 0;
+            return waitUntil ([this] { return numQueries > 0; }, timeoutMs);
         }
 
         void letQueryEnd() override   { refusing = true; }
@@ -303,10 +302,7 @@ namespace
 
         bool waitForQuery (int timeoutMs) override
         {
-            for (int waited = 0; ! aConnectionIsPending() && waited < timeoutMs; waited += 5)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-
-            return aConnectionIsPending();
+            return waitUntil (aConnectionIsPending, timeoutMs);
         }
 
     private:
@@ -350,10 +346,7 @@ namespace
 
         bool waitForQuery (int timeoutMs) override
         {
-            for (int waited = 0; numSent < 3 && waited < timeoutMs; waited += 5)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-
-            return numSent >= 3;
+            return waitUntil ([this] { return numSent >= 3; }, timeoutMs);
         }
 
     private:
@@ -390,30 +383,14 @@ namespace
         std::atomic<int> numSent { 0 };
     };
 
-    /** The identifiers of the process's threads now. */
-    std::set<std::string> processThreads()
-    {
-        std::set<std::string> threads;
-
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            threads.insert (task.getFileName().toStdString());
-
-        return threads;
-    }
-
     /** Whether every thread now was there before, waiting at most timeoutMs for it. */
-    bool waitForThreadsToEnd (const std::set<std::string>& before, int timeoutMs)
+    bool waitForThreadsToEnd (const std::set<juce::String>& before, int timeoutMs)
     {
-        const auto onlyThoseBefore = [&before]
+        return waitUntil ([&before]
         {
             const auto now = processThreads();
             return std::includes (before.begin(), before.end(), now.begin(), now.end());
-        };
-
-        for (int waited = 0; ! onlyThoseBefore() && waited < timeoutMs; waited += 20)
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
-
-        return onlyThoseBefore();
+        }, timeoutMs);
     }
 }
 
@@ -437,7 +414,7 @@ TEST (Vst3Unload, UnloadingWhileUpdateQueriesAreEndingLeavesNoModuleCodeRunning)
         {
             juce::VST3PluginFormat format;
             juce::OwnedArray<juce::PluginDescription> found;
-            format.findAllTypesForFile (found, bundle().getFullPathName());
+            format.findAllTypesForFile (found, vst3ModuleToScan().getFullPathName());
             ASSERT_EQ (found.size(), 1);
 
             std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
@@ -496,7 +473,7 @@ TEST (Vst3Unload, ReleasingTheLastInstanceReturnsInTimeWhateverTheNetworkDoes)
 
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundle().getFullPathName());
+        format.findAllTypesForFile (found, vst3ModuleToScan().getFullPathName());
         ASSERT_EQ (found.size(), 1);
 
         juce::String error;
