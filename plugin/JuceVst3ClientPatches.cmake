@@ -66,12 +66,19 @@ endfunction()
 # whole .vstpreset file) and the private data a newer JUCE appends (the host's bypass, as a
 # value tree). It trusted every length, offset, count and nesting it read there, and a
 # damaged or crafted block in a session or preset file crashed the host, ran it out of
-# stack, or held it for minutes. Each is now checked against the bytes actually given, and
-# nesting is bounded; a block that fails a check is refused whole, so the plug-in keeps its
-# settings and the host its bypass. Every block a wrapper or this plug-in writes passes the
-# checks and loads as before. A readable private part still applies after the plug-in has
-# refused its own part, as it did: the bypass is the host's setting, kept beside the
-# plug-in's, and the wrapper restores it whatever the plug-in makes of its part.
+# stack, or held it for minutes. Each is now checked against the bytes actually given,
+# nesting and the private data's size are bounded, its strings must be UTF-8 and its bypass
+# a plain bool or number, and a preset file may list one component entry; a block that fails
+# a check is refused whole, so the plug-in keeps its settings and the host its bypass. Every
+# block a wrapper or this plug-in writes passes the checks and loads as before. A readable
+# private part still applies after the plug-in has refused its own part, as it did: the
+# bypass is the host's setting, kept beside the plug-in's, and the wrapper restores it
+# whatever the plug-in makes of its part.
+#
+# The wrapper read the host's stream as if every read delivered all it asked for: a stream
+# that delivers a block in parts had each part written over the last and bytes never read
+# handed on, while the host was told the state loaded. Each read's bytes now go after the
+# last one's, and a stream that reports reading more than it was asked for is refused.
 
 set(unbounded_private_data_reading [=[
     void setStateInformation (const void* data, int sizeAsInt)
@@ -123,14 +130,25 @@ set(bounded_private_data_reading [=[
         reads it, without building it. That reader trusts every count and length it meets and
         recurses once per level, so damaged private data could make it read outside the block,
         allocate without bound, loop for minutes or overflow the stack. A tree passes only if
-        each of its strings ends, each count and length fits in the bytes left, none is
-        negative, and nothing nests deeper than any private data a wrapper writes.
+        each of its strings ends and is valid UTF-8, each count and length fits in the bytes
+        left, none is negative, nothing nests deeper than any private data a wrapper writes,
+        and its Bypass, when it has one, is a plain bool or number.
+        The reader looks each property's name up among those read before it, so its time grows
+        with the square of a tree's properties; and each child costs it a hundred bytes or more.
+        The wrapper writes one tree with one property, about 30 bytes, so private data larger
+        than `largestSize` is refused unread, which keeps the worst that is read to about a
+        millisecond and a few hundred kilobytes.
     */
     class PrivateDataCheck
     {
     public:
+        static constexpr size_t largestSize = 4096;
+
         static bool isReadable (const char* data, size_t size)
         {
+            if (size > largestSize)
+                return false;
+
             const auto* bytes = reinterpret_cast<const uint8*> (data);
             PrivateDataCheck check { bytes, bytes + size };
             return check.tree (0);
@@ -142,9 +160,16 @@ set(bounded_private_data_reading [=[
         // The wrapper writes one level; a stack holds thousands. Trees and arrays count alike.
         static constexpr int deepestNesting = 32;
 
+        // JUCE's strings assume that every multi-byte sequence ends: one cut short by the end
+        // of its bytes made String::trim read past the block.
+        static bool isUtf8 (const uint8* text, size_t numBytes)
+        {
+            return CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text), (int) numBytes);
+        }
+
         // The type markers of var's binary form whose reading ignores the size before them.
         static constexpr uint8 intMarker = 1, trueMarker = 2, falseMarker = 3, doubleMarker = 4,
-                               int64Marker = 6, arrayMarker = 7;
+                               stringMarker = 5, int64Marker = 6, arrayMarker = 7;
 
         size_t left() const     { return (size_t) (last - next); }
 
@@ -157,14 +182,14 @@ set(bounded_private_data_reading [=[
             return true;
         }
 
-        // A tree's type and a property's name: not empty, and ended by a zero byte.
+        // A tree's type and a property's name: not empty, valid UTF-8, and ended by a zero byte.
         bool name()
         {
             if (left() == 0 || *next == 0)
                 return false;
 
-            const auto* zero = std::memchr (next, 0, left());
-            return zero != nullptr && skip ((size_t) (static_cast<const uint8*> (zero) - next) + 1);
+            const auto* zero = static_cast<const uint8*> (std::memchr (next, 0, left()));
+            return zero != nullptr && isUtf8 (next, (size_t) (zero - next)) && skip ((size_t) (zero - next) + 1);
         }
 
         // OutputStream::writeCompressedInt's form: a byte holding the sign and the number of
@@ -187,7 +212,9 @@ set(bounded_private_data_reading [=[
             return value <= (size_t) std::numeric_limits<int>::max();
         }
 
-        bool value (int depth)
+        // The host's bypass is read as a bool: a plain bool or number is, anything else
+        // (a string, an array, a void or a double that is not finite) makes the data damaged.
+        bool value (int depth, bool isBypass = false)
         {
             size_t numBytes = 0;
 
@@ -195,18 +222,40 @@ set(bounded_private_data_reading [=[
                 return false;
 
             if (numBytes == 0)
-                return true;    // a void var is its size alone
+                return ! isBypass;  // a void var is its size alone
 
             if (left() == 0)
                 return false;
 
-            switch (*next++)
+            const auto marker = *next++;
+
+            if (isBypass && marker != trueMarker && marker != falseMarker && marker != intMarker
+                         && marker != doubleMarker && marker != int64Marker)
+                return false;
+
+            switch (marker)
             {
                 case trueMarker:
                 case falseMarker:   return true;
                 case intMarker:     return skip (4);
-                case doubleMarker:
                 case int64Marker:   return skip (8);
+
+                case doubleMarker:
+                {
+                    if (! skip (8))
+                        return false;
+
+                    const auto bits = ByteOrder::littleEndianInt64 (next - 8);
+                    double number;
+                    std::memcpy (&number, &bits, sizeof (number));
+                    return ! isBypass || std::isfinite (number);
+                }
+
+                case stringMarker:
+                {
+                    const auto* text = next;
+                    return skip (numBytes - 1) && isUtf8 (text, numBytes - 1);
+                }
 
                 case arrayMarker:
                 {
@@ -234,9 +283,14 @@ set(bounded_private_data_reading [=[
             if (depth > deepestNesting || ! name() || ! count (numProperties))
                 return false;
 
+            // Only the outer tree's Bypass is read.
             for (size_t i = 0; i < numProperties; ++i)
-                if (! name() || ! value (depth))
+            {
+                const auto* propertyName = reinterpret_cast<const char*> (next);
+
+                if (! name() || ! value (depth, depth == 0 && std::strcmp (propertyName, "Bypass") == 0))
                     return false;
+            }
 
             if (! count (numChildren))
                 return false;
@@ -447,11 +501,20 @@ set(bounded_older_layouts_reading [=[
         const auto chunkOffset = [&] (int i) { return (int64) ByteOrder::littleEndianInt64 (entries + entrySize * i + 4); };
         const auto chunkSize   = [&] (int i) { return (int64) ByteOrder::littleEndianInt64 (entries + entrySize * i + 12); };
 
-        // Every chunk lies inside the file, or none of them is loaded.
+        // Every chunk lies inside the file, or none of them is loaded. The format writes one
+        // component entry; a list of more, each pointing at the same large chunk, would have it
+        // read again for every entry and hold the host for seconds, so such a file is refused.
+        int numComponents = 0;
+
         for (int i = 0; i < entryCount; ++i)
-            if (isComponent (i) && (chunkOffset (i) < 0 || chunkSize (i) < 0
-                                     || chunkOffset (i) > size || chunkSize (i) > size - chunkOffset (i)))
+        {
+            if (! isComponent (i))
+                continue;
+
+            if (++numComponents > 1 || chunkOffset (i) < 0 || chunkSize (i) < 0
+                 || chunkOffset (i) > size || chunkSize (i) > size - chunkOffset (i))
                 return false;
+        }
 
         for (int i = 0; i < entryCount; ++i)
             if (isComponent (i))
@@ -480,6 +543,155 @@ set(bounded_older_layouts_reading [=[
     }
 ]=])
 
+set(unchecked_stream_reading [=[
+    bool readFromMemoryStream (IBStream* state)
+    {
+        FUnknownPtr<ISizeableStream> s (state);
+        Steinberg::int64 size = 0;
+
+        if (s != nullptr
+             && s->getStreamSize (size) == kResultOk
+             && size > 0
+             && size < 1024 * 1024 * 100) // (some hosts seem to return junk for the size)
+        {
+            MemoryBlock block (static_cast<size_t> (size));
+
+            // turns out that Cubase 9 might give you the incorrect stream size :-(
+            Steinberg::int32 bytesRead = 1;
+            int len;
+
+            for (len = 0; bytesRead > 0 && len < static_cast<int> (block.getSize()); len += bytesRead)
+                if (state->read (block.getData(), static_cast<int32> (block.getSize()), &bytesRead) != kResultOk)
+                    break;
+
+            if (len == 0)
+                return false;
+
+            block.setSize (static_cast<size_t> (len));
+
+            // Adobe Audition CS6 hack to avoid trying to use corrupted streams:
+            if (getHostType().isAdobeAudition())
+                if (block.getSize() >= 5 && memcmp (block.getData(), "VC2!E", 5) == 0)
+                    return false;
+
+            loadStateData (block.getData(), (int) block.getSize());
+            return true;
+        }
+
+        return false;
+    }
+
+    bool readFromUnknownStream (IBStream* state)
+    {
+        MemoryOutputStream allData;
+
+        {
+            const size_t bytesPerBlock = 4096;
+            HeapBlock<char> buffer (bytesPerBlock);
+
+            for (;;)
+            {
+                Steinberg::int32 bytesRead = 0;
+                auto status = state->read (buffer, (Steinberg::int32) bytesPerBlock, &bytesRead);
+
+                if (bytesRead <= 0 || (status != kResultTrue && ! getHostType().isWavelab()))
+                    break;
+
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+            }
+        }
+
+        const size_t dataSize = allData.getDataSize();
+
+        if (dataSize <= 0 || dataSize >= 0x7fffffff)
+            return false;
+
+        loadStateData (allData.getData(), (int) dataSize);
+        return true;
+    }
+]=])
+
+set(checked_stream_reading [=[
+    /*  Reads the host's stream from its start into one block. A read may deliver fewer bytes
+        than were asked for, so each read's bytes go where the last one's ended, and reading
+        goes on until the stream ends (a read delivers nothing, or fails) or the block holds
+        as many bytes as a stream that answers for its size said it has (Cubase 9 may answer
+        a wrong size, so the stream's end still ends the block). Only bytes a read delivered
+        are ever loaded. A read that reports more bytes than were asked for, or fewer than
+        none, comes from a broken stream, and nothing of it is loaded.
+    */
+    bool readWholeStream (IBStream* state, MemoryBlock& block)
+    {
+        // Some hosts answer junk for the size, and FL Studio's streams are read as unsized.
+        constexpr Steinberg::int64 largestAnsweredSize = 1024 * 1024 * 100;
+        constexpr size_t bytesPerStep = 4096, largestUnsizedBlock = 0x7ffffffe;
+
+        FUnknownPtr<ISizeableStream> s (state);
+        Steinberg::int64 answeredSize = 0;
+        const auto sized = ! getHostType().isFruityLoops()
+                            && s != nullptr
+                            && s->getStreamSize (answeredSize) == kResultOk
+                            && answeredSize > 0
+                            && answeredSize < largestAnsweredSize;
+
+        size_t length = 0;
+
+        while (! sized || length < (size_t) answeredSize)
+        {
+            // A sized stream is read into one block of its size; an unsized one a step at a
+            // time into a block that doubles as it fills.
+            const auto asked = sized ? (size_t) answeredSize - length : bytesPerStep;
+
+            if (block.getSize() < length + asked)
+                block.setSize (jmax (length + asked, 2 * block.getSize()));
+
+            Steinberg::int32 numRead = 0;
+            const auto status = state->read (addBytesToPointer (block.getData(), length), (Steinberg::int32) asked, &numRead);
+
+            if (status != kResultTrue && ! getHostType().isWavelab())
+                break;
+
+            if (numRead < 0 || (size_t) numRead > asked)
+                return false;
+
+            if (numRead == 0)
+                break;
+
+            length += (size_t) numRead;
+
+            if (length > largestUnsizedBlock)
+                return false;
+        }
+
+        block.setSize (length);
+
+        // Adobe Audition CS6 hack to avoid trying to use corrupted streams:
+        if (sized && getHostType().isAdobeAudition())
+            if (block.getSize() >= 5 && memcmp (block.getData(), "VC2!E", 5) == 0)
+                return false;
+
+        return true;
+    }
+]=])
+
+set(state_from_two_readers [=[
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return kResultTrue;
+
+            if (readFromUnknownStream (state))
+                return kResultTrue;
+]=])
+
+set(state_from_whole_stream [=[
+            MemoryBlock block;
+
+            if (readWholeStream (state, block) && ! block.isEmpty())
+            {
+                loadStateData (block.getData(), (int) block.getSize());
+                return kResultTrue;
+            }
+]=])
+
 function(vellomaric_patch_vst3_state_reading text_variable file)
     set(text "${${text_variable}}")
 
@@ -488,6 +700,12 @@ function(vellomaric_patch_vst3_state_reading text_variable file)
 
     vellomaric_replace_once_in("${vellomaric_vst3_client_patches}" text "${file}"
         "${unbounded_older_layouts_reading}" "${bounded_older_layouts_reading}")
+
+    vellomaric_replace_once_in("${vellomaric_vst3_client_patches}" text "${file}"
+        "${unchecked_stream_reading}" "${checked_stream_reading}")
+
+    vellomaric_replace_once_in("${vellomaric_vst3_client_patches}" text "${file}"
+        "${state_from_two_readers}" "${state_from_whole_stream}")
 
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()

@@ -26,13 +26,15 @@ endforeach()
 
 message(STATUS "the installed header takes every patch")
 
-# The installed wrapper takes both: the bounded private data and the bounded older layouts.
+# The installed wrapper takes all three: the bounded private data, the bounded older layouts
+# and the stream read in parts.
 file(READ "${WRAPPER}" wrapper_text)
 vellomaric_patch_vst3_state_reading(wrapper_text "${WRAPPER}")
 
 foreach(expected IN ITEMS
         "PrivateDataCheck::isReadable (privateData, (size_t) privateDataSize)"
-        "        // Every chunk lies inside the file, or none of them is loaded.\n")
+        "        // Every chunk lies inside the file, or none of them is loaded."
+        "            if (readWholeStream (state, block) && ! block.isEmpty())\n")
     string(FIND "${wrapper_text}" "${expected}" position)
 
     if(position EQUAL -1)

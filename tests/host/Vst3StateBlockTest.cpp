@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <string>
 #include <vector>
@@ -127,6 +128,62 @@ namespace
     /** The largest count the compressed form holds: four bytes, 2^31 - 1. */
     const Bytes hugeCount { 4, 0xff, 0xff, 0xff, 0x7f };
 
+    /** The bool true as a var: its size (one byte, 1) and its marker. */
+    const Bytes trueVar { 1, 1, 2 };
+
+    /** A count in the compressed form's four-byte width. */
+    Bytes count (uint32_t n)                     { return Bytes { 4 } + littleEndian (n, 4); }
+
+    /** A var in JUCE's binary form: its size (the marker and the bytes), its marker, its bytes. */
+    Bytes value (uint8_t marker, const Bytes& content)
+    {
+        return count ((uint32_t) content.size() + 1) + Bytes { marker } + content;
+    }
+
+    /** Private data whose tree holds the given properties, then Bypass as given, and no
+        children; or the given children after that. */
+    Bytes privateTree (const Bytes& properties, uint32_t numProperties, const Bytes& bypass,
+                       const Bytes& children = {}, uint32_t numChildren = 0)
+    {
+        return name ("JUCEPrivateData") + count (numProperties + 1) + properties + name ("Bypass") + bypass
+             + count (numChildren) + children;
+    }
+
+    /** `n` properties of distinct names, "p0", "p1" and on, each an empty (void) var. */
+    Bytes distinctProperties (uint32_t n)
+    {
+        Bytes b;
+
+        for (uint32_t i = 0; i < n; ++i)
+            b = std::move (b) + name ("p" + std::to_string (i)) + Bytes { 0 };
+
+        return b;
+    }
+
+    /** The private data's room: JUCE writes about 30 bytes, and a tree of up to 4 KiB loads. */
+    constexpr size_t largestPrivateData = 4096;
+
+    /** A tree of exactly `size` bytes holding Bypass = true: the rest is one binary property. */
+    Bytes privateTreeOfSize (size_t size)
+    {
+        const auto bare = privateTree (name ("pad") + value (8, {}), 1, trueVar);
+        return privateTree (name ("pad") + value (8, zeros (size - bare.size())), 1, trueVar);
+    }
+
+    /** A .vstpreset file whose chunk list holds `numEntries` component entries, each pointing
+        at the same chunk. */
+    Bytes presetFileWithEntries (const Bytes& chunk, uint32_t numEntries)
+    {
+        constexpr uint64_t headerSize = 48;
+        auto file = text ("VST3") + littleEndian (1, 4) + text (std::string (32, 'A'))
+                  + littleEndian (headerSize + chunk.size(), 8) + chunk + text ("List") + littleEndian (numEntries, 4);
+
+        for (uint32_t i = 0; i < numEntries; ++i)
+            file = std::move (file) + text ("Comp") + littleEndian (headerSize, 8) + littleEndian (chunk.size(), 8);
+
+        return file;
+    }
+
     //==============================================================================
     /** What the component keeps: the five parameters, as the plug-in's block holds them, and
         the host's bypass, as the 'VstW' header it writes says. */
@@ -175,6 +232,9 @@ namespace
 
         return s;
     }
+
+    /** Settings none of which is a default or one of `known`'s, so that applying them shows. */
+    const std::string changingXml = "<MYPLUGINSETTINGS vmEnable=\"1\" vmLevel=\"0.9\" vmDrive=\"0.1\" vmHPF=\"0.2\" vmKey=\"1\"/>";
 
     Bytes savedState (RawHostedEffect& effect)
     {
@@ -242,6 +302,18 @@ namespace
         const auto plugin = pluginBlock (knownXml);
         const auto entityText = HostileStateBlocks::rows[1].text;
         const auto notUtf8 = pluginBlock ("<MYPLUGINSETTINGS vmLevel=\"0.9\" vmDrive=\"\xff\xfe\"/>");
+        const auto changing = pluginBlock (changingXml);
+        const auto largeChanging = pluginBlock ("<MYPLUGINSETTINGS note=\"" + std::string (65400, 'x') + "\""
+                                                + changingXml.substr (std::strlen ("<MYPLUGINSETTINGS")));
+        const auto emptyChildren = [] (uint32_t n)
+        {
+            Bytes b;
+
+            for (uint32_t i = 0; i < n; ++i)
+                b = std::move (b) + Bytes { 't', 0, 0, 0 };
+
+            return b;
+        };
 
         return {
             { "VstWHeaderLengthPastTheBlock", "'VstW' whose header length 0x3ffffff8 runs past its 16 bytes",
@@ -262,6 +334,41 @@ namespace
               plugin + trailer (name ("JUCEPrivateData") + hugeCount), known },
             { "PrivateDataWithHugeArray", "private data whose Bypass is an array of 2^31 - 1 elements",
               plugin + trailer (name ("JUCEPrivateData") + Bytes { 1, 1 } + name ("Bypass") + Bytes { 1, 1, 7 } + hugeCount + Bytes { 0 }), known },
+
+            // Private data whose reading cost grows faster than its size, or that is far
+            // larger than any a wrapper writes (about 30 bytes), is refused whole.
+            { "PrivateDataWith100000Properties", "private data holding 100,000 properties of distinct names (0.8 MB) and Bypass = 1",
+              changing + trailer (privateTree (distinctProperties (100000), 100000, trueVar)), known },
+            { "PrivateDataWith250000EmptyChildren", "private data holding Bypass = 1 and 250,000 empty children (1 MB)",
+              changing + trailer (privateTree ({}, 0, trueVar, emptyChildren (250000), 250000)), known },
+            { "PrivateDataJustPastItsRoom", "private data of 4097 bytes holding Bypass = 1",
+              changing + trailer (privateTreeOfSize (largestPrivateData + 1)), known },
+
+            // A string the value tree holds that is not UTF-8, or a bypass that is not a plain
+            // bool or number, makes the private data damaged.
+            { "PrivateDataBypassStringEndingInALeadByte", "private data holding Bypass as the one-byte string 0xFD (47 bytes)",
+              changing + zeros (8) + Bytes { 'P', 0, 1, 1 } + name ("Bypass") + Bytes { 1, 2, 5, 0xfd, 0 }
+                       + littleEndian (16, 8) + text ("JUCEPrivateData"), known },
+            { "PrivateDataBypassStringNotUtf8", "private data holding Bypass as the string \"1\" and a lone 0xE9",
+              changing + trailer (privateTree ({}, 0, value (5, { '1', 0xe9 }))), known },
+            { "PrivateDataBypassAsString", "private data holding Bypass as the string \"1\"",
+              changing + trailer (privateTree ({}, 0, value (5, text ("1")))), known },
+            { "PrivateDataBypassVoid", "private data holding Bypass as an empty var",
+              changing + trailer (privateTree ({}, 0, Bytes { 0 })), known },
+            { "PrivateDataBypassNaN", "private data holding Bypass as a double that is not a number",
+              changing + trailer (privateTree ({}, 0, value (4, littleEndian (0x7ff8000000000000, 8)))), known },
+            { "PrivateDataBypassArray", "private data holding Bypass as an array of one true",
+              changing + trailer (privateTree ({}, 0, value (7, Bytes { 1, 1 } + trueVar))), known },
+            { "PrivateDataNameNotUtf8", "private data holding a property named by the lead byte 0xC3 alone, and Bypass = 1",
+              changing + trailer (privateTree (Bytes { 0xc3, 0, 0 }, 1, trueVar)), known },
+            { "PrivateDataStringNotUtf8", "private data holding a string property cut inside a four-byte sequence, and Bypass = 1",
+              changing + trailer (privateTree (name ("note") + value (5, { 0xf0, 0x9f, 0x8e }), 1, trueVar)), known },
+
+            // A preset file lists one component entry; one that lists more is refused.
+            { "PresetWithTwoComponentEntries", ".vstpreset file whose chunk list holds two component entries",
+              presetFileWithEntries (vstW (bank (changing + trailer (bypassTree (true)))), 2), known },
+            { "PresetWith5000ComponentEntries", ".vstpreset file of 5,000 component entries, each pointing at the same 64 KiB block",
+              presetFileWithEntries (vstW (bank (largeChanging)), 5000), known },
 
             // The plug-in refuses its part; the host's bypass beside it still applies.
             { "EntityBlockWithBypass", "plug-in block declaring entities, private data with Bypass = 1",
@@ -327,6 +434,116 @@ TEST (Vst3State, EveryReadableLayoutLoads)
             EXPECT_EQ (restore (effect, layout.block, answersSize), kResultTrue);
             EXPECT_EQ (settingsOf (effect), knownBypassed);
         }
+    }
+}
+
+// The bypass loads from any plain form of true a value tree holds, and from private data that
+// fills its room exactly.
+TEST (Vst3State, PrivateDataBypassLoadsInEveryPlainForm)
+{
+    const struct { const char* name; Bytes privateData; } forms[] = {
+        { "the bool true", privateTree ({}, 0, trueVar) },
+        { "the int 1", privateTree ({}, 0, value (1, littleEndian (1, 4))) },
+        { "the 64-bit int 1", privateTree ({}, 0, value (6, littleEndian (1, 8))) },
+        { "the double 1.0", privateTree ({}, 0, value (4, littleEndian (0x3ff0000000000000, 8))) },
+        { "the bool true beside a string of UTF-8", privateTree (name ("note") + value (5, text ("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9")), 1, trueVar) },
+        { "the bool true in private data of 4096 bytes", privateTreeOfSize (largestPrivateData) },
+    };
+
+    Vst3Module module;
+    ASSERT_NE (module.factory, nullptr) << Vst3Module::loadError();
+    RawHostedEffect effect (*module.factory, 2, Vst::kSample32, rate, blockSize);
+    ASSERT_TRUE (effect.ready);
+
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE (form.name);
+        ASSERT_EQ (restore (effect, asTheModuleWrites (pluginBlock (changingXml), false)), kResultTrue);
+        EXPECT_EQ (restore (effect, pluginBlock (knownXml) + trailer (form.privateData)), kResultTrue);
+        EXPECT_EQ (settingsOf (effect), knownBypassed);
+    }
+}
+
+// A host's stream may deliver the block a few bytes per read, whether it answers for its size,
+// answers one larger than it holds, or answers none: the settings restore exactly.
+TEST (Vst3State, LoadsFromAStreamThatReadsInParts)
+{
+    const auto block = asTheModuleWrites (pluginBlock (knownXml), true);
+    const struct { const char* name; bool answersSize; size_t overstatedSize; } streams[] = {
+        { "a stream that answers its size", true, 0 },
+        { "a stream that answers a size 1000 bytes larger", true, 1000 },
+        { "a stream of unknown size", false, 0 },
+    };
+
+    Vst3Module module;
+    ASSERT_NE (module.factory, nullptr) << Vst3Module::loadError();
+
+    for (const auto& kind : streams)
+    {
+        for (const size_t bytesPerRead : { 1u, 7u, 100u })
+        {
+            SCOPED_TRACE (std::string (kind.name) + ", " + std::to_string (bytesPerRead) + " bytes per read");
+            RawHostedEffect effect (*module.factory, 2, Vst::kSample32, rate, blockSize);
+            ASSERT_TRUE (effect.ready);
+
+            ByteStream stream (block, kind.answersSize);
+            stream.bytesPerRead = bytesPerRead;
+            stream.overstatedSize = kind.overstatedSize;
+
+            EXPECT_EQ (effect.getComponent().setState (&stream), kResultTrue);
+            EXPECT_EQ (settingsOf (effect), knownBypassed);
+        }
+    }
+}
+
+// A stream that ends before the size it answered gives the block it holds: cut at any byte and
+// delivered a few bytes per read, the block does what the same bytes do handed over whole.
+TEST (Vst3State, AStreamThatEndsEarlyGivesTheBytesItHolds)
+{
+    const auto whole = asTheModuleWrites (pluginBlock (knownXml), true);
+    const auto before = asTheModuleWrites (pluginBlock (changingXml), false);
+
+    Vst3Module module;
+    ASSERT_NE (module.factory, nullptr) << Vst3Module::loadError();
+    RawHostedEffect inParts (*module.factory, 2, Vst::kSample32, rate, blockSize), atOnce (*module.factory, 2, Vst::kSample32, rate, blockSize);
+    ASSERT_TRUE (inParts.ready && atOnce.ready);
+
+    for (size_t length = 1; length <= whole.size(); ++length)
+    {
+        SCOPED_TRACE ("the first " + std::to_string (length) + " of " + std::to_string (whole.size()) + " bytes");
+        const Bytes cut (whole.begin(), whole.begin() + (std::ptrdiff_t) length);
+        ASSERT_EQ (restore (inParts, before), kResultTrue);
+        ASSERT_EQ (restore (atOnce, before), kResultTrue);
+
+        ByteStream stream (cut);
+        stream.bytesPerRead = 5;
+        stream.overstatedSize = whole.size() - length;
+
+        EXPECT_EQ (inParts.getComponent().setState (&stream), restore (atOnce, cut));
+        EXPECT_EQ (settingsOf (inParts), settingsOf (atOnce));
+    }
+}
+
+// A stream that reports more bytes read than were asked for is broken: nothing of it loads,
+// and the host hears so.
+TEST (Vst3State, AStreamThatOverstatesItsReadsIsRefused)
+{
+    Vst3Module module;
+    ASSERT_NE (module.factory, nullptr) << Vst3Module::loadError();
+
+    for (const auto answersSize : { true, false })
+    {
+        SCOPED_TRACE (answersSize ? "a stream that answers its size" : "a stream of unknown size");
+        RawHostedEffect effect (*module.factory, 2, Vst::kSample32, rate, blockSize);
+        ASSERT_TRUE (effect.ready);
+        ASSERT_EQ (restore (effect, asTheModuleWrites (pluginBlock (knownXml), false)), kResultTrue);
+
+        // Asked for the rest of a stream or for a step of 4096 bytes, it reports 4200 more.
+        ByteStream stream (asTheModuleWrites (pluginBlock (changingXml), true), answersSize);
+        stream.overstatedRead = 4200;
+
+        EXPECT_EQ (effect.getComponent().setState (&stream), kResultFalse);
+        EXPECT_EQ (settingsOf (effect), known);
     }
 }
 

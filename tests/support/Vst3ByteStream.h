@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 /** A host's stream over bytes in memory. Hosts differ in whether their streams answer for
-    their size, and the component reads both kinds. */
+    their size, and the component reads both kinds. A stream may also deliver fewer bytes per
+    read than asked for, answer a size larger than it holds, or (broken) report more bytes
+    read than were asked for. */
 class ByteStream final : public Steinberg::IBStream, public Steinberg::ISizeableStream
 {
 public:
@@ -35,12 +38,12 @@ public:
 
     Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
     {
-        const auto n = std::min ((size_t) std::max (numBytes, 0), bytes.size() - position);
+        const auto n = std::min ({ (size_t) std::max (numBytes, 0), bytes.size() - position, bytesPerRead });
         std::copy_n (bytes.begin() + (std::ptrdiff_t) position, n, static_cast<uint8_t*> (buffer));
         position += n;
 
         if (numBytesRead != nullptr)
-            *numBytesRead = (Steinberg::int32) n;
+            *numBytesRead = (Steinberg::int32) n + (n > 0 ? overstatedRead : 0);
 
         return Steinberg::kResultOk;
     }
@@ -79,10 +82,13 @@ public:
         return Steinberg::kResultOk;
     }
 
-    Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override { size = (Steinberg::int64) bytes.size(); return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override { size = (Steinberg::int64) (bytes.size() + overstatedSize); return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override       { return Steinberg::kNotImplemented; }
 
     Bytes bytes;
+    size_t bytesPerRead = std::numeric_limits<size_t>::max();
+    size_t overstatedSize = 0;              // what the answered size adds to the bytes held
+    Steinberg::int32 overstatedRead = 0;    // what a read that delivers adds to its count
 
 private:
     const bool sizeable;
