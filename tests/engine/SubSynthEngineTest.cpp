@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <xmmintrin.h>
@@ -233,7 +232,7 @@ TEST (SubSynthEngine, LongSilenceLeavesNoStoredValueSubnormal)
                 e.engine.processSample (left[i], right[i], &left[i], &right[i], rate, 0.5, 0.0, 9, c.mono);
         };
 
-        for (size_t start = 0; start < tone.size(); start += blockSize)
+        for (size_t start = 0; start + blockSize <= tone.size(); start += blockSize)
             play (tone.data() + start);
 
         ASSERT_GT (e.engine.envelope, 0.1) << c.form;
