@@ -2,8 +2,9 @@
 // per frame: one sine, two base-10 logarithms, one exponential and four biquad steps.
 //
 //   ./VellomaricBench
-// reports time_per_frame for each; the 64-bit path should stay within 1.15x of the floor and
-// the 32-bit path within 1.05x of the 64-bit path. Timings on a shared machine drift from one
+// reports time_per_frame for each; the 64-bit path should stay within 1.15x of the floor, the
+// 32-bit path within 1.05x of the 64-bit path, and the path in a long silence after a tone
+// within 1.15x of the same path with sound. Timings on a shared machine drift from one
 // second to the next, so the side-by-side benchmarks time the two blocks they compare in turn,
 // block after block, and report the median of the ratios as "ratio": that stays steady where
 // separate timings do not. Pin to one core, e.g.
@@ -50,6 +51,22 @@ namespace
             buffer.makeCopyOf (input, true);
             processor.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        /** Five seconds of the tone, then digital silence for longer than any of the engine's
+            decays takes to end (the envelope's falls out of the normal numbers after about
+            31 s); the input stays silent from then on. */
+        void fallSilent()
+        {
+            const auto blocksIn = [] (double seconds) { return static_cast<int> (seconds * rate) / blockSize; };
+
+            for (int i = 0; i < blocksIn (5.0); ++i)
+                processBlock();
+
+            input.clear();
+
+            for (int i = 0; i < blocksIn (45.0); ++i)
+                processBlock();
         }
 
         VellomaricAudioProcessor processor;
@@ -165,6 +182,16 @@ namespace
         AudioPath<float> path32;
         reportSideBySide (state, [&] { path64.processBlock(); }, [&] { path32.processBlock(); });
     }
+
+    /** Silent blocks after a tone over blocks of the tone, in the same precision. */
+    template <typename Sample>
+    void sideBySideSilence (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        AudioPath<Sample> sound, silence;
+        silence.fallSilent();
+        reportSideBySide (state, [&] { sound.processBlock(); }, [&] { silence.processBlock(); });
+    }
 }
 
 BENCHMARK (mathFloor);
@@ -172,5 +199,7 @@ BENCHMARK (processBlock<double>)->Name ("processBlock/64-bit");
 BENCHMARK (processBlock<float>)->Name ("processBlock/32-bit");
 BENCHMARK (sideBySide64)->Name ("SideBySide/64-bit-over-floor")->MinTime (2.0);
 BENCHMARK (sideBySide32)->Name ("SideBySide/32-bit-over-64-bit")->MinTime (2.0);
+BENCHMARK (sideBySideSilence<float>)->Name ("SideBySide/silence-over-sound/32-bit")->MinTime (2.0);
+BENCHMARK (sideBySideSilence<double>)->Name ("SideBySide/silence-over-sound/64-bit")->MinTime (2.0);
 
 BENCHMARK_MAIN();

@@ -113,10 +113,15 @@ void SubSynthEngine::updateEnvelopeCoefficients (double sampleRate) noexcept
 
 void SubSynthEngine::followEnvelope (double level) noexcept
 {
+    // Stored flushed: in silence the envelope leaves the normal numbers after about 31 s and
+    // would then stay subnormal for good, where each sample's arithmetic on it costs many times
+    // the ordinary amount. The output cannot tell such a value from zero: the oscillator rests
+    // below 1e-5, the threshold adds 1e-4 to it and the meter's float rounds it to zero; only
+    // the next step after a low band itself at the bottom of the normal numbers could differ.
     if (level > envelope)
-        envelope = level + (envelope - level) * attackCoeff;
+        envelope = flushValue (level + (envelope - level) * attackCoeff);
     else
-        envelope = level + (envelope - level) * releaseCoeff;
+        envelope = flushValue (level + (envelope - level) * releaseCoeff);
 
     meterValue = static_cast<float> (envelope);
 

@@ -528,10 +528,13 @@ void SubSynthEngine::processRuns (double* left, double* right, int numSamples, d
                 const auto lowBand = envelopes[i];
                 env = lowBand > env ? lowBand + (env - lowBand) * attack
                                     : lowBand + (env - lowBand) * release;
-                envelopes[i] = env;
 
                 if (env < silenceThreshold)
                 {
+                    // The envelope lies between its last value and the low band, so it is never
+                    // negative, infinite or not a number: flushValue changes it only where it is
+                    // subnormal, here below the rest level, and not at all while the tone sounds.
+                    env = flushValue (env);
                     counter = 0;
                     tones[i] = 0.0;
                 }
@@ -541,6 +544,8 @@ void SubSynthEngine::processRuns (double* left, double* right, int numSamples, d
                     counter = counter + 1 > period ? 0 : counter + 1;
                     tones[i] = std::sin (phaseStep * phase);
                 }
+
+                envelopes[i] = env;
             }
 
             envelope = env;

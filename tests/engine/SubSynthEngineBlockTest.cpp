@@ -2,6 +2,7 @@
 // engine's definition, leaves when called for every sample in turn: the same outputs and the
 // same state, to the last bit, whatever the signal, the parameters and the block sizes.
 
+#include "EngineState.h"
 #include "SubSynthEngine.h"
 #include "VellomaricAudioProcessor.h"
 #include "support/Signals.h"
@@ -34,33 +35,19 @@ namespace
     /** True when every member of the two engines holds the same bits. */
     ::testing::AssertionResult sameState (const SubSynthEngine& a, const SubSynthEngine& b)
     {
-        const auto scalars = [] (const SubSynthEngine& e)
-        {
-            return std::vector<double> { e.envelope, e.envelopeRate, e.attackCoeff, e.releaseCoeff,
-                                         e.lowPassStage1, e.lowPassStage2, e.denormalOffset,
-                                         e.limiterGainDb, e.limiterPeakDb, e.limiterAttackCoeff,
-                                         e.limiterReleaseCoeff, e.limiterRate };
-        };
-
-        const auto arrays = [] (const SubSynthEngine& e)
-        {
-            return std::vector<const std::array<double, SubSynthEngine::numFilterSlots>*> {
-                &e.b0, &e.b1, &e.b2, &e.a1, &e.a2, &e.x1, &e.x2, &e.y1, &e.y2 };
-        };
-
         if (a.sampleCounter != b.sampleCounter)
             return ::testing::AssertionFailure() << "sampleCounter " << a.sampleCounter << " vs " << b.sampleCounter;
 
         if (bitsOf (a.meterValue) != bitsOf (b.meterValue))
             return ::testing::AssertionFailure() << "meterValue " << a.meterValue << " vs " << b.meterValue;
 
-        const auto sa = scalars (a), sb = scalars (b);
+        const auto sa = engineState::scalars (a), sb = engineState::scalars (b);
 
         for (size_t i = 0; i < sa.size(); ++i)
             if (bitsOf (sa[i]) != bitsOf (sb[i]))
-                return ::testing::AssertionFailure() << "scalar member #" << i << ": " << sa[i] << " vs " << sb[i];
+                return ::testing::AssertionFailure() << engineState::scalarNames[i] << ": " << sa[i] << " vs " << sb[i];
 
-        const auto aa = arrays (a), ab = arrays (b);
+        const auto aa = engineState::arrays (a), ab = engineState::arrays (b);
 
         for (size_t k = 0; k < aa.size(); ++k)
             for (size_t i = 0; i < aa[k]->size(); ++i)

@@ -1,3 +1,4 @@
+#include "EngineState.h"
 #include "SubSynthEngine.h"
 #include "support/Signals.h"
 
@@ -6,6 +7,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -183,6 +188,71 @@ TEST (SubSynthEngine, SilenceLetsTheToneDieAndTheNextToneStartsAtPhaseZero)
             EXPECT_EQ (e.engine.sampleCounter, 1);
             break;
         }
+    }
+}
+
+TEST (SubSynthEngine, LongSilenceLeavesNoStoredValueSubnormal)
+{
+    // Arithmetic on a subnormal number costs many times the ordinary amount on a processor left
+    // in its default modes, as most hosts leave their audio threads and as this test runs. The
+    // envelope falls 200 dB a second in silence and leaves the normal numbers after about 31 s.
+   #if defined (__SSE2__) || defined (_M_X64)
+    constexpr unsigned flushToZero = 0x8000, denormalsAreZero = 0x0040;
+    ASSERT_EQ (_mm_getcsr() & (flushToZero | denormalsAreZero), 0u);
+   #endif
+
+    constexpr int blockSize = 256;
+    const auto tone = signals::sine (40.0, 0.5, rate, 5 * 48000);
+    const std::vector<double> silence (blockSize, 0.0);
+
+    const struct { const char* form; bool mono; bool perSample; } cases[] = {
+        { "stereo, per sample", false, true },
+        { "stereo, block",      false, false },
+        { "mono, block",        true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        DesignedEngine e (c.mono);
+        std::vector<double> left (blockSize), right (blockSize);
+
+        const auto play = [&] (const double* input)
+        {
+            std::copy (input, input + blockSize, left.begin());
+            std::copy (input, input + blockSize, right.begin());
+
+            if (! c.perSample)
+            {
+                e.engine.processBlock (left.data(), c.mono ? left.data() : right.data(), blockSize, rate, 9, c.mono,
+                                       [] { return std::pair { 0.5, 0.0 }; });
+                return;
+            }
+
+            for (size_t i = 0; i < (size_t) blockSize; ++i)
+                e.engine.processSample (left[i], right[i], &left[i], &right[i], rate, 0.5, 0.0, 9, c.mono);
+        };
+
+        for (size_t start = 0; start + blockSize <= tone.size(); start += blockSize)
+            play (tone.data() + start);
+
+        ASSERT_GT (e.engine.envelope, 0.1) << c.form;
+
+        for (int block = 0; block < 40 * 48000 / blockSize; ++block)
+            play (silence.data());
+
+        const auto isSubnormal = [] (double v) { return std::fpclassify (v) == FP_SUBNORMAL; };
+        const auto scalars = engineState::scalars (e.engine);
+
+        for (size_t i = 0; i < scalars.size(); ++i)
+            EXPECT_FALSE (isSubnormal (scalars[i])) << c.form << ": " << engineState::scalarNames[i] << " is " << scalars[i];
+
+        const auto arrays = engineState::arrays (e.engine);
+
+        for (size_t k = 0; k < arrays.size(); ++k)
+            for (size_t i = 0; i < arrays[k]->size(); ++i)
+                EXPECT_FALSE (isSubnormal ((*arrays[k])[i])) << c.form << ": filter array #" << k << " slot " << i;
+
+        EXPECT_NE (std::fpclassify (e.engine.meterValue), FP_SUBNORMAL) << c.form;
     }
 }
 
