@@ -482,6 +482,42 @@ TEST_F (AaxModuleSession, HostileStateChunksReturnAtOnceAndTheEffectWorksOn)
     EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
 }
 
+// A session's 'elck' chunk of megabytes held the host for seconds and took fifty times its size
+// in memory; the module's own holds a few dozen bytes per parameter. One of more than 1 MiB is
+// refused whole, one of exactly that size is read.
+TEST_F (AaxModuleSession, AControlsChunkOfMoreThanOneMebibyteIsRefusedWhole)
+{
+    using AaxHostSide::FourCharacters;
+    constexpr size_t limit = 1024 * 1024;
+
+    AaxEffectHost effectHost (host, "host");
+    AaxEffect effect (CreateEffectRoutine());
+    ASSERT_EQ (effect.Call (AaxHostSide::EffectEntry::attachToHost, effectHost.Unknown()), 0);
+
+    // The module's own chunk with Level at 0.75, then a text entry that pads it to the size.
+    effect.Automate (effectHost, "vmLevel", 0.75);
+    const auto own = effect.ReadChunk (FourCharacters ("elck"));
+    ASSERT_GT (own.Size(), 4);
+
+    for (const auto& [size, level] : { std::pair { limit, 0.75 }, std::pair { limit + 1, 0.25 } })
+    {
+        effect.Automate (effectHost, "vmLevel", 0.25);
+
+        std::vector<uint8_t> data (own.Data(), own.Data() + own.Size());
+        const std::string padding ("r_Pad\0\0\0", 8);
+        data.insert (data.end(), padding.begin(), padding.end());
+        data.resize (size - 1, 'x');
+        data.push_back (0);
+
+        AaxHostSide::Chunk chunk (FourCharacters ("elck"), data);
+        EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::setChunk, chunk.Id(), chunk.Record()), 0) << size << " bytes";
+        effect.AnswerRequests (effectHost);
+        EXPECT_NEAR (effect.Value ("vmLevel"), level, 1e-6) << size << " bytes";
+    }
+
+    EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
+}
+
 /** The editor starts its real update query; only a network of our own keeps it here. A test
     that opens the editor says so first, in its own body, so that the skip ends the test before
     it captures or checks anything. */
