@@ -14,6 +14,11 @@ namespace
     constexpr size_t tagLength = 2;
     constexpr size_t maxTagAndIdentifier = 255;
 
+    // Every byte of the data can start an entry, and an entry takes some hundred bytes, so that
+    // a host's record of megabytes took gigabytes and seconds to read. A chunk the library
+    // writes holds a few dozen bytes per parameter: room for many thousands of them.
+    constexpr size_t maxDataBytes = 1024 * 1024;
+
     constexpr size_t RoundUpTo4 (size_t n) noexcept     { return (n + 3) & ~static_cast<size_t> (3); }
 
     /** Bytes of the tag, identifier, terminator and padding. */
@@ -244,6 +249,9 @@ AAX_Result AAX_CChunkDataParser::LoadChunk (const ChunkRecord* record, size_t re
     const auto declared = static_cast<size_t> (declaredSize);
     const auto size = std::min (declared, recordSize - header);
     const auto* data = bytes + header;
+
+    if (size > maxDataBytes)
+        return AAX_ERROR_MALFORMED_CHUNK;
 
     if (size < sizeof (marker) || std::memcmp (data, marker, sizeof (marker)) != 0)
         return AAX_ERROR_MALFORMED_CHUNK;

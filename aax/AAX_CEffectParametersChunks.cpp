@@ -1,5 +1,6 @@
 #include "Interfaces/AAX_CEffectParameters.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Interfaces/AAX_Assert.h"
@@ -113,7 +114,8 @@ namespace
     }
 
     /** Assigns the parser's entry for the parameter when it has the type the parameter's kind
-        accepts; anything else leaves the parameter as it is.
+        accepts; anything else leaves the parameter as it is. So does a number entry that is
+        not a number: from a damaged chunk, it would reach the audio path and break it for good.
     */
     void AssignFromEntry (AAX_CChunkDataParser& parser, AAX_IParameter& parameter, ChunkValue::Kind kind)
     {
@@ -126,7 +128,7 @@ namespace
         switch (kind)
         {
             case Kind::Float:
-                if (parser.FetchDoubleEntry (identifier, &storedDouble))
+                if (parser.FetchDoubleEntry (identifier, &storedDouble) && ! std::isnan (storedDouble))
                     parameter.SetValueWithFloat (static_cast<float> (storedDouble));
                 break;
 
@@ -141,7 +143,7 @@ namespace
                 break;
 
             case Kind::Double:
-                if (parser.FetchDoubleEntry (identifier, &storedDouble))
+                if (parser.FetchDoubleEntry (identifier, &storedDouble) && ! std::isnan (storedDouble))
                     parameter.WriteDouble (storedDouble);
                 break;
 

@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <AAX_CChunkDataParser.h>
 #include <AAX_CLinearTaperDelegate.h>
 #include <AAX_CNumberDisplayDelegate.h>
 #include <AAX_CParameter.h>
 #include <AAX_VAutomationDelegate.h>
 #include <AAX_VTransport.h>
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -48,8 +52,27 @@ void transportQuery (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (transport.GetTimelineSelectionStartPosition (&samples));
 }
+
+// A host hands back a stored 'elck' chunk of the given data size in which every four bytes
+// start an entry, the most the reader can be made to keep: at the 1 MiB it reads, and past it.
+void loadControlsChunk (benchmark::State& state)
+{
+    constexpr size_t header = 56;
+    const auto dataSize = static_cast<int32_t> (state.range (0));
+    std::vector<unsigned char> record (header + static_cast<size_t> (dataSize), 0);
+    std::memcpy (record.data(), &dataSize, sizeof (dataSize));
+    std::memset (record.data() + header, 1, 4);
+
+    for (auto _ : state)
+    {
+        AAX_CChunkDataParser parser;
+        parser.LoadChunk (reinterpret_cast<const ChunkRecord*> (record.data()), record.size());
+        state.counters["entries"] = static_cast<double> (parser.Entries().size());
+    }
+}
 } // namespace
 
+BENCHMARK (loadControlsChunk)->Arg (1 << 20)->Arg (80000000)->Unit (benchmark::kMillisecond);
 BENCHMARK (commitNormalized);
 BENCHMARK (stepAtNormalized);
 BENCHMARK (transportQuery);

@@ -104,6 +104,50 @@ namespace
         return false;
     }
 
+    /** True when the outer element's start tag ends within the text: after the element's "<",
+        a ">" outside quoted values. White space, the declaration, comments and instructions
+        before the element are stepped over as JUCE's reader steps over them.
+    */
+    bool startTagEnds (const juce::String& text)
+    {
+        auto c = text.getCharPointer();
+
+        for (;;)
+        {
+            c = c.findEndOfWhitespace();
+            const auto comment = c.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0;
+
+            if (! comment && c.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) != 0)
+                break;
+
+            const auto* const end = comment ? "-->" : "?>";
+            c += comment ? 4 : 2;
+            const auto found = c.indexOf (juce::CharPointer_ASCII (end));
+
+            if (found < 0)
+                return false;
+
+            c += found + static_cast<int> (std::strlen (end));
+        }
+
+        if (*c != '<')
+            return false;
+
+        juce::juce_wchar quote = 0;
+
+        for (++c; ! c.isEmpty(); ++c)
+        {
+            if (quote != 0)
+                quote = *c == quote ? 0 : quote;
+            else if (*c == '"' || *c == '\'')
+                quote = *c;
+            else if (*c == '>')
+                return true;
+        }
+
+        return false;
+    }
+
     /** The outer element of a state block ("VC2!", text length, text), read as JUCE's
         getXmlFromBinary reads it, with guards for damaged blocks. JUCE's XML reader steps over
         a multi-byte sequence by its first byte alone, and past the text's end on an unfinished
@@ -143,7 +187,25 @@ namespace
         if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (textBytes)))
             return {};
 
+        // JUCE's reader takes the end of the text for the end of whatever it is reading: a value
+        // cut after its opening quote reads as empty (that is, 0), a tag cut between attributes
+        // keeps those before the cut, and neither is an error. A block cut short by a full disk
+        // or a crash while saving would apply part of its settings: one whose start tag does
+        // not end is refused.
+        const auto textToCheck = juce::String::fromUTF8 (text, static_cast<int> (textBytes));
+
+        if (holdsEntityMarkup (textToCheck) || ! startTagEnds (textToCheck))
+            return {};
+
+        // Markup the check above does not follow (a comment inside the tag, a character reference
+        // that swallows a quote) can still lead the reader to the text's end inside the tag.
+        // The reader's copy therefore goes on with a mark it fails on in any state of a start
+        // tag: a control character that no name, value or tag end takes, after the ends of a
+        // comment and an instruction, so that one left open in the tag ends there too. A whole
+        // start tag is never read past, so the mark changes nothing else.
+        constexpr char cutMark[] = "\x01-->?>\x01";
         juce::MemoryBlock guarded (text, textBytes);
+        guarded.append (cutMark, sizeof (cutMark) - 1);
         guarded.setSize (guarded.getSize() + guardBytes, true);
 
         // The string keeps every byte given to it, the zeros after the text included. Only the
@@ -151,9 +213,6 @@ namespace
         // element content (entities, nested markup) is where damaged texts made it loop or overrun.
         const auto textToRead = juce::String::fromUTF8 (static_cast<const char*> (guarded.getData()),
                                                         static_cast<int> (guarded.getSize()));
-
-        if (holdsEntityMarkup (textToRead))
-            return {};
 
         juce::XmlDocument document (textToRead);
         return document.getDocumentElement (true);

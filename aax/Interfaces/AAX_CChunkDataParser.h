@@ -92,10 +92,10 @@ public:
         Nothing outside the record is read: reading stops at the record's size field or at
         recordSize bytes from the record's start (header included), whichever comes first, and
         at the first entry whose tag, identifier, value or text is cut off there. The entries
-        read before that point are kept. Returns 0 when the whole data area was read, and
-        AAX_ERROR_MALFORMED_CHUNK when the record is null, too short for its header, lacks the
-        marker, or was cut off (its size larger than recordSize, a text without terminator, a
-        value past the end).
+        read before that point are kept. Data of more than 1 MiB is not read at all. Returns 0
+        when the whole data area was read, and AAX_ERROR_MALFORMED_CHUNK when the record is null,
+        too short for its header, holds more than 1 MiB of data, lacks the marker, or was cut
+        off (its size larger than recordSize, a text without terminator, a value past the end).
     */
     AAX_Result LoadChunk (const ChunkRecord* record, size_t recordSize = unknownRecordSize);
 

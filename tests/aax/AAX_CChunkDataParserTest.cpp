@@ -342,6 +342,34 @@ TEST (AAX_CChunkDataParser, DamagedRecordsAreReadNoFurtherThanTheirData)
     }
 }
 
+// A host's record of megabytes held it for seconds and took fifty times its size in entries
+// (each byte of it can start one). The library's own chunks hold an entry per parameter, a few
+// dozen bytes each: data of more than 1 MiB is refused unread.
+TEST (AAX_CChunkDataParser, DataOfMoreThanOneMebibyteIsRefusedUnread)
+{
+    constexpr size_t limit = 1024 * 1024;
+
+    // An int32 entry, then a text entry whose text fills the data up to the given size.
+    const auto dataOfSize = [] (size_t size)
+    {
+        const auto head = marker + int32Entry + Text ("r_Pad") + Bytes { 0, 0, 0 };
+        return head + Bytes (size - head.size() - 1, 'x') + Bytes { 0 };
+    };
+
+    const struct { const char* name; size_t size; AAX_Result result; size_t entries; } rows[] = {
+        { "data of exactly 1 MiB", limit, AAX_SUCCESS, 2 },
+        { "one byte more", limit + 1, AAX_ERROR_MALFORMED_CHUNK, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        AAX_CChunkDataParser parser;
+        EXPECT_EQ (Load (parser, Record (dataOfSize (row.size))), row.result) << row.name;
+        EXPECT_EQ (parser.Entries().size(), row.entries) << row.name;
+        EXPECT_EQ (parser.GetChunkVersion(), 7) << row.name;
+    }
+}
+
 TEST (AAX_CChunkDataParser, WritingIntoNoRecordFails)
 {
     AAX_CChunkDataParser parser;

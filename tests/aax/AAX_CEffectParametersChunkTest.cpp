@@ -33,6 +33,15 @@ Record& StoredAs (Record& record, AAX_CTypeID chunkId)
     return record;
 }
 
+/** A record as a host hands back the data it stored. */
+Record StoredRecord (const Bytes& data)
+{
+    Record record (static_cast<uint32_t> (data.size()));
+    record.Get()->fSize = static_cast<int32_t> (data.size());
+    std::memcpy (record.Get()->fData, data.data(), data.size());
+    return record;
+}
+
 /** An attached instance with a parameter of every value kind and a master bypass. */
 struct EveryKind  : Instance
 {
@@ -213,9 +222,7 @@ TEST (AAX_CEffectParametersChunks, ReadingTakesOnlyEntriesOfTheTypeEachParameter
                        'f', '_', 'L', 'e', 'v', 'e', 'l', 0x00, 0x3E, 0x80, 0x00, 0x00,
                        'd', '_', 'D', 'r', 'i', 'v', 'e', 0x00, 0x3F, 0xE8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
 
-    Record record (static_cast<uint32_t> (data.size()));
-    record.Get()->fSize = static_cast<int32_t> (data.size());
-    std::memcpy (record.Get()->fData, data.data(), data.size());
+    auto record = StoredRecord (data);
 
     EveryKind reader;
     EXPECT_EQ (reader.effect->SetChunk (elck, record.Get()), AAX_SUCCESS);
@@ -225,6 +232,23 @@ TEST (AAX_CEffectParametersChunks, ReadingTakesOnlyEntriesOfTheTypeEachParameter
 
     // Compared, the first parameter without its entry is a difference.
     EXPECT_FALSE (reader.EqualTo (StoredAs (record, elck)));
+}
+
+// A damaged chunk's number that is not a number would reach the audio path and stay there.
+TEST (AAX_CEffectParametersChunks, ANumberEntryThatIsNotANumberLeavesItsParameterAlone)
+{
+    const Bytes data { 0x01, 0x01, 0x01, 0x01,
+                       'd', '_', 'L', 'e', 'v', 'e', 'l', 0x00, 0x7F, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                       'd', '_', 'T', 'u', 'n', 'e', 0x00, 0x00, 0xFF, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
+                       'd', '_', 'D', 'r', 'i', 'v', 'e', 0x00, 0x3F, 0xE8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+
+    auto record = StoredRecord (data);
+
+    EveryKind reader;
+    EXPECT_EQ (reader.effect->SetChunk (elck, record.Get()), AAX_SUCCESS);
+    EXPECT_FLOAT_EQ (reader["Level"].Value(), 0.5f);
+    EXPECT_EQ (reader["Tune"].doubleValue, 440.0);
+    EXPECT_FLOAT_EQ (reader["Drive"].Value(), 0.75f);
 }
 
 TEST (AAX_CEffectParametersChunks, ComparingFindsEveryDifferenceAboveFloatPrecision)

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -48,6 +50,12 @@ namespace
         EXPECT_NEAR (actual.drive, v.drive, 1e-6f) << context;
         EXPECT_NEAR (actual.hpf, v.hpf, 1e-6f) << context;
         EXPECT_NEAR (actual.key, v.key, 1e-6f) << context;
+    }
+
+    bool same (const Values& a, const Values& b)
+    {
+        const auto near = [] (float x, float y) { return std::abs (x - y) <= 1e-6f; };
+        return a.enable == b.enable && near (a.level, b.level) && near (a.drive, b.drive) && near (a.hpf, b.hpf) && near (a.key, b.key);
     }
 
     /** Counts the host notifications of each parameter index. */
@@ -156,6 +164,61 @@ TEST (StateBlock, DamagedOrForeignBlocksChangeNothing)
     VellomaricAudioProcessor processor;
     processor.setStateInformation (nullptr, 100);
     expectValues (processor, defaults, "null data");
+}
+
+// A host that saved a project onto a full disk, or crashed while saving, hands back a block
+// cut short. JUCE's reader takes the end of the text for the end of the start tag: a value cut
+// after its opening quote read as 0 and switched Enable off or the key to C, while the settings
+// before it applied. A start tag that does not end is refused whole; once it is whole, its
+// settings apply, whatever is cut after it.
+TEST (StateBlock, BlockCutInsideItsStartTagChangesNothing)
+{
+    // Neither side holds a 0, the value a cut one read as, and no value is the same on both.
+    const Values before { true, 0.25f, 0.6f, 0.3f, 0.182f };
+    const Values saved { false, 0.75f, 0.125f, 0.5f, 0.909f };
+
+    VellomaricAudioProcessor source;
+    apply (source, saved);
+    juce::MemoryBlock written;
+    source.getStateInformation (written);
+
+    const auto asWritten = std::string (static_cast<const char*> (written.getData()) + 8, written.getSize() - 9);
+    const std::string withContent = R"(<?xml version="1.0"?><!-- a comment --><MYPLUGINSETTINGS  vmEnable = '0' vmLevel='0&#46;75')"
+                                    "\t" R"(vmDrive="0.125" vmHPF="0.5&amp;" vmKey='0.909'><child a="1"/></MYPLUGINSETTINGS>)";
+
+    for (const auto& text : { asWritten, withContent })
+    {
+        // The start tag ends at the first ">" after the element's name; no value here holds one.
+        const auto tagEnd = 8 + text.find ('>', text.find ("<MYPLUGINSETTINGS")) + 1;
+        const auto block = blockFor (text);
+        std::vector<size_t> halfApplied;
+
+        for (size_t cut = 9; cut < block.getSize(); ++cut)
+        {
+            VellomaricAudioProcessor processor;
+            apply (processor, before);
+            processor.setStateInformation (block.getData(), (int) cut);
+
+            if (! same (valuesOf (processor), cut >= tagEnd ? saved : before))
+                halfApplied.push_back (cut);
+        }
+
+        EXPECT_TRUE (halfApplied.empty()) << halfApplied.size() << " cut points of " << block.getSize()
+                                          << " bytes read otherwise, the first after " << (halfApplied.empty() ? 0 : halfApplied[0])
+                                          << " bytes: \"" << text.substr (0, halfApplied.empty() ? 0 : halfApplied[0] - 8) << "\"";
+    }
+
+    // Markup the plug-in never writes can lead the reader to the text's end inside a start tag
+    // that a ">" seems to end: a comment holding one, a character reference that swallows a quote.
+    for (const auto* text : { "<MYPLUGINSETTINGS vmEnable=\"0\" <!-- > -->",
+                              "<MYPLUGINSETTINGS vmEnable=\"0\" vmLevel=\"&#x\"> vmKey=\"" })
+    {
+        VellomaricAudioProcessor processor;
+        apply (processor, before);
+        const auto block = blockFor (text);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, before, text);
+    }
 }
 
 // The state is in the element's attributes; what follows its start tag is not read. Content

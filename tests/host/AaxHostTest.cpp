@@ -4,7 +4,9 @@
 #include <deque>
 #include <memory>
 
+#include "AaxEffectHost.h"
 #include "support/AaxModuleHost.h"
+#include "support/HostileStateBlocks.h"
 
 /*  The built Vellomaric.aaxdll, loaded and driven as an AAX host drives it: start-up, the SDK
     version, registration with the description the module gives, unloading and shut-down,
@@ -255,6 +257,12 @@ public:
         return value;
     }
 
+    /** Hands the effect a chunk record as a host restores one; the effect's answer. */
+    int32_t SetChunk (AaxHostSide::Chunk& chunk)
+    {
+        return ScriptedAax::CallEntry<int32_t> (effect, AaxHostSide::EffectEntry::setChunk, chunk.Id(), chunk.Record());
+    }
+
     std::string Name (const char* identifier)
     {
         ScriptedAax::HostString name;
@@ -362,3 +370,50 @@ TEST (AaxModuleStartUp, AHostCanUnloadTheModuleAfterARegistration)
     EXPECT_FALSE (ScriptedAax::LoadedModule::IsLoaded (VELLOMARIC_AAX_BINARY));
 }
 } // namespace
+
+// A session saved onto a full disk, or by a host that crashed while saving, comes back with
+// the plug-in's 'juce' chunk cut short. Cut inside the plug-in's start tag, the chunk changes
+// none of the five parameters (JUCE's reader took a value cut after its opening quote for 0,
+// and applied the values before it); cut after the tag, all five are read.
+TEST_F (AaxModuleHost, AStateChunkCutAtAnyByteReadsAllOrNoneOfTheFiveParameters)
+{
+    RegistrationHost registration;
+    ASSERT_EQ (Register (registration), 0);
+    AttachedEffect effect (registration.description, registration.description.components[1]);
+    ASSERT_EQ (effect.attachResult, 0);
+
+    const auto juceChunk = AaxHostSide::FourCharacters ("juce");
+    const auto saved = HostileStateBlocks::blockFor ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MYPLUGINSETTINGS vmEnable=\"0\" "
+                                                     "vmLevel=\"0.25\" vmDrive=\"0.5\" vmHPF=\"0.75\" vmKey=\"0.125\"/>");
+    AaxHostSide::Chunk before (juceChunk, HostileStateBlocks::blockFor ("<MYPLUGINSETTINGS vmEnable=\"1\" vmLevel=\"0.6\" "
+                                                                        "vmDrive=\"0.3\" vmHPF=\"0.2\" vmKey=\"0.9\"/>"));
+    const std::vector<double> beforeValues { 1.0, 0.6, 0.3, 0.2, 0.9 }, savedValues { 0.0, 0.25, 0.5, 0.75, 0.125 };
+
+    const auto matches = [&effect] (const std::vector<double>& values)
+    {
+        const char* const ids[] { "vmEnable", "vmLevel", "vmDrive", "vmHPF", "vmKey" };
+
+        for (size_t i = 0; i < values.size(); ++i)
+            if (std::abs (effect.NormalizedValue (ids[i]) - values[i]) > 1.0e-6)
+                return false;
+
+        return true;
+    };
+
+    const std::string text (saved.begin(), saved.end());
+    const auto tagEnd = text.find ('>', text.find ("<MYPLUGINSETTINGS")) + 1;
+    std::vector<size_t> halfApplied;
+
+    for (size_t cut = 0; cut <= saved.size(); ++cut)
+    {
+        ASSERT_EQ (effect.SetChunk (before), 0);
+        AaxHostSide::Chunk chunk (juceChunk, std::vector<uint8_t> (saved.begin(), saved.begin() + static_cast<ptrdiff_t> (cut)));
+        EXPECT_EQ (effect.SetChunk (chunk), 0) << "cut after " << cut << " bytes";
+
+        if (! matches (cut < tagEnd ? beforeValues : savedValues))
+            halfApplied.push_back (cut);
+    }
+
+    EXPECT_TRUE (halfApplied.empty()) << halfApplied.size() << " of " << saved.size() << " cut points read otherwise, the first at byte "
+                                      << (halfApplied.empty() ? 0 : halfApplied[0]);
+}

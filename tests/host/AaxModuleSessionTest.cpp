@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -477,6 +479,80 @@ TEST_F (AaxModuleSession, HostileStateChunksReturnAtOnceAndTheEffectWorksOn)
 
     AaxContext context (Component(), effectHost, blockSize);
     context.Reset (effect);
+    expectSubToneOfKeyA (playAax (context, 3.0));
+
+    EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
+}
+
+// A session's 'elck' chunk of megabytes held the host for seconds and took fifty times its size
+// in memory; the module's own holds a few dozen bytes per parameter. One of more than 1 MiB is
+// refused whole, one of exactly that size is read.
+TEST_F (AaxModuleSession, AControlsChunkOfMoreThanOneMebibyteIsRefusedWhole)
+{
+    using AaxHostSide::FourCharacters;
+    constexpr size_t limit = 1024 * 1024;
+
+    AaxEffectHost effectHost (host, "host");
+    AaxEffect effect (CreateEffectRoutine());
+    ASSERT_EQ (effect.Call (AaxHostSide::EffectEntry::attachToHost, effectHost.Unknown()), 0);
+
+    // The module's own chunk with Level at 0.75, then a text entry that pads it to the size.
+    effect.Automate (effectHost, "vmLevel", 0.75);
+    const auto own = effect.ReadChunk (FourCharacters ("elck"));
+    ASSERT_GT (own.Size(), 4);
+
+    for (const auto& [size, level] : { std::pair { limit, 0.75 }, std::pair { limit + 1, 0.25 } })
+    {
+        effect.Automate (effectHost, "vmLevel", 0.25);
+
+        std::vector<uint8_t> data (own.Data(), own.Data() + own.Size());
+        const std::string padding ("r_Pad\0\0\0", 8);
+        data.insert (data.end(), padding.begin(), padding.end());
+        data.resize (size - 1, 'x');
+        data.push_back (0);
+
+        AaxHostSide::Chunk chunk (FourCharacters ("elck"), data);
+        EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::setChunk, chunk.Id(), chunk.Record()), 0) << size << " bytes";
+        effect.AnswerRequests (effectHost);
+        EXPECT_NEAR (effect.Value ("vmLevel"), level, 1e-6) << size << " bytes";
+    }
+
+    EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);
+}
+
+// A damaged session's controls chunk may hold a value that is not a number: the parameter
+// keeps its value, and the effect plays on with finite output.
+TEST_F (AaxModuleSession, AControlsChunkValueThatIsNotANumberLeavesItsParameterAlone)
+{
+    using AaxHostSide::FourCharacters;
+    AaxEffectHost effectHost (host, "host");
+    AaxEffect effect (CreateEffectRoutine());
+    ASSERT_EQ (effect.Call (AaxHostSide::EffectEntry::attachToHost, effectHost.Unknown()), 0);
+
+    const auto own = effect.ReadChunk (FourCharacters ("elck"));
+    std::vector<uint8_t> data (own.Data(), own.Data() + own.Size());
+
+    // Level's entry: the tag and identifier with their terminator and padding (12 bytes), then
+    // the double's 8 bytes, most significant first.
+    const std::string level ("d_vmLevel", 10);
+    const auto entry = std::search (data.begin(), data.end(), level.begin(), level.end());
+    ASSERT_NE (entry, data.end());
+    const uint8_t notANumber[] { 0x7f, 0xf8, 0, 0, 0, 0, 0, 0 };
+    std::copy (std::begin (notANumber), std::end (notANumber), entry + 12);
+
+    effect.Automate (effectHost, "vmLevel", 0.25);
+    AaxHostSide::Chunk chunk (FourCharacters ("elck"), data);
+    EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::setChunk, chunk.Id(), chunk.Record()), 0);
+    effect.AnswerRequests (effectHost);
+    EXPECT_NEAR (effect.Value ("vmLevel"), 0.25, 1e-6);
+
+    AaxContext context (Component(), effectHost, blockSize);
+    context.Reset (effect);
+    const auto out = playAax (context, 1.0);
+    EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (double x) { return std::isfinite (x); }));
+
+    effect.Automate (effectHost, "vmLevel", 1.0);
+    effect.Automate (effectHost, "vmHPF", 1.0);
     expectSubToneOfKeyA (playAax (context, 3.0));
 
     EXPECT_EQ (effect.Call (AaxHostSide::EffectEntry::uninitialize), 0);

@@ -406,6 +406,58 @@ TEST_P (Vst3DamagedState, IsRefusedAndTheEffectPlaysOn)
 INSTANTIATE_TEST_SUITE_P (Layouts, Vst3DamagedState, ::testing::ValuesIn (damagedBlocks()),
                           [] (const auto& row) { return row.param.id; });
 
+// A project saved onto a full disk, or by a host that crashed while saving, comes back cut
+// short. Cut inside the plug-in's start tag, a block is refused and all five parameters stay
+// as they were (JUCE's reader took a value cut after its opening quote for 0, and applied the
+// values before it); cut after the tag, the component reads all five or none.
+TEST (Vst3State, ABlockCutAtAnyByteReadsAllOrNoneOfTheFiveParameters)
+{
+    const auto plugin = pluginBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + knownXml);
+    const auto before = pluginBlock ("<MYPLUGINSETTINGS vmEnable=\"1\" vmLevel=\"0.6\" vmDrive=\"0.3\" vmHPF=\"0.2\" vmKey=\"0.9\"/>");
+    const Settings beforeSettings { 1.0, 0.6, 0.3, 0.2, 0.9, 0 };
+
+    const struct { const char* name; Bytes block; } layouts[] = {
+        { "the plug-in's block", plugin },
+        { "a bank", bank (plugin) },
+        { "a bank behind the 'VstW' header", vstW (bank (plugin)) },
+        { "the plug-in's block and private data", plugin + trailer (bypassTree (true)) },
+    };
+
+    const auto fiveOf = [] (Settings s) { s.bypass = -1; return s; };
+
+    Vst3Module module;
+    ASSERT_NE (module.factory, nullptr) << Vst3Module::loadError();
+    RawHostedEffect effect (*module.factory, 2, Vst::kSample32, rate, blockSize);
+    ASSERT_TRUE (effect.ready);
+
+    for (const auto& layout : layouts)
+    {
+        const std::string all (layout.block.begin(), layout.block.end());
+        const auto tagEnd = all.find ('>', all.find ("<MYPLUGINSETTINGS")) + 1;
+        std::vector<size_t> halfApplied;
+
+        for (size_t cut = 0; cut < layout.block.size(); ++cut)
+        {
+            ASSERT_EQ (restore (effect, asTheModuleWrites (before, false)), kResultTrue);
+            restore (effect, Bytes (layout.block.begin(), layout.block.begin() + (ptrdiff_t) cut));
+            const auto after = settingsOf (effect);
+
+            const auto readAsAWhole = cut < tagEnd ? after == beforeSettings
+                                                   : fiveOf (after) == fiveOf (beforeSettings) || fiveOf (after) == fiveOf (known);
+
+            if (! readAsAWhole)
+                halfApplied.push_back (cut);
+        }
+
+        EXPECT_TRUE (halfApplied.empty()) << layout.name << ": " << halfApplied.size() << " of " << layout.block.size()
+                                          << " cut points read otherwise, the first at byte " << (halfApplied.empty() ? 0 : halfApplied[0]);
+
+        // Whole, the layout is read.
+        EXPECT_EQ (restore (effect, layout.block), kResultTrue) << layout.name;
+        EXPECT_EQ (fiveOf (settingsOf (effect)), fiveOf (known)) << layout.name;
+    }
+}
+
 // Every layout the component reads loads the plug-in's settings and the host's bypass, from
 // a stream that answers for its size and from one that does not.
 TEST (Vst3State, EveryReadableLayoutLoads)
