@@ -5,6 +5,7 @@
 #     cmake -DWRAPPER=<installed juce_AAX_Wrapper.cpp> -P WrapperPatchesCheck.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperPatches.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperNullPlaces.cmake")
 
 file(READ "${WRAPPER}" text)
 
@@ -23,6 +24,15 @@ list(LENGTH locks numLocks)
 if(NOT numMembers EQUAL 2 OR NOT numModuleLocks EQUAL 3 OR NOT numLocks EQUAL 6)
     message(FATAL_ERROR "the installed wrapper took ${numMembers} thread members, ${numModuleLocks} "
                         "module locks and ${numLocks} locks")
+endif()
+
+# Thirteen entries look at the host's place for their answer before they write to it.
+vellomaric_patch_wrapper_null_places(patched "${WRAPPER}")
+string(REGEX MATCHALL "if \\([A-Za-z]+ == nullptr\\)\n                return AAX_ERROR_[A-Z_]+" nullChecks "${patched}")
+list(LENGTH nullChecks numNullChecks)
+
+if(NOT numNullChecks EQUAL 13)
+    message(FATAL_ERROR "the installed wrapper took ${numNullChecks} checks of a null place")
 endif()
 
 message(STATUS "the installed wrapper takes every patch")

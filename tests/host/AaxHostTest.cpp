@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "support/AaxModuleHost.h"
+#include "AaxEffectHost.h"
 
 /*  The built Vellomaric.aaxdll, loaded and driven as an AAX host drives it: start-up, the SDK
     version, registration with the description the module gives, unloading and shut-down,
@@ -327,6 +327,92 @@ TEST_F (AaxModuleHost, AnAttachedEffectProcessesStereoBlocksAndTakesItsKeyFromTh
 
     EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
 }
+
+//==============================================================================
+/** An entry of the effect's parameter interface called, as a careless or damaged host might
+    call it, with a null place for its answer; and what the library's own entries answer then. */
+struct NullPlaceEntry
+{
+    const char* name;
+    int32_t expected;
+    int32_t (*call) (const AaxEffect&);
+};
+
+constexpr int32_t nullArgument = -20044, invalidStringConversion = -20002;
+constexpr auto stateChunk = AaxHostSide::FourCharacters ("juce");
+void* const nowhere = nullptr;
+
+// The algorithm context's private fields, as the framework numbers them: the plug-in's
+// instance, the flag that it is prepared, and the meters' buffers.
+constexpr int32_t instanceField = 5, preparedField = 6, meterField = 7;
+
+namespace Entry = AaxHostSide::EffectEntry;
+
+const NullPlaceEntry nullPlaceEntries[] {
+    { "GetParameterName", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::name, "vmLevel", nowhere); } },
+    { "GetParameterNameOfLength", invalidStringConversion,
+      [] (const AaxEffect& e) { return e.Call (Entry::nameOfLength, "vmLevel", nowhere, int32_t { 8 }); } },
+    { "GetParameterDefaultNormalizedValue", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::defaultNormalized, "vmLevel", nowhere); } },
+    { "GetParameterValueFromString", nullArgument,
+      [] (const AaxEffect& e) { ScriptedAax::HostString text; return e.Call (Entry::valueFromString, "vmLevel", nowhere, text.Pointer()); } },
+    { "GetParameterStringFromValue", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::stringFromValue, "vmLevel", 0.5, nowhere, int32_t { 32 }); } },
+    { "GetParameterNormalizedValue", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::normalized, "vmLevel", nowhere); } },
+    { "ResetFieldDataOfThePluginInstance", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::resetFieldData, instanceField, nowhere, uint32_t { 8 }); } },
+    { "ResetFieldDataOfThePreparedFlag", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::resetFieldData, preparedField, nowhere, uint32_t { 4 }); } },
+    { "ResetFieldDataOfTheMeters", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::resetFieldData, meterField, nowhere, uint32_t { 8 }); } },
+    { "GetNumberOfChunks", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::chunkCount, nowhere); } },
+    { "GetChunkIDFromIndexOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::chunkIdAt, int32_t { 1 }, nowhere); } },
+    { "GetNumberOfChanges", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::numberOfChanges, nowhere); } },
+    { "GetChunkSizeOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::chunkSize, stateChunk, nowhere); } },
+    { "GetChunkOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::getChunk, stateChunk, nowhere); } },
+    { "SetChunkOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::setChunk, stateChunk, nowhere); } },
+};
+
+void PrintTo (const NullPlaceEntry& entry, std::ostream* os)   { *os << entry.name; }
+
+class AaxEffectGivenANullPlace  : public AaxModuleHost,
+                                  public ::testing::WithParamInterface<NullPlaceEntry> {};
+
+TEST_P (AaxEffectGivenANullPlace, AnswersTheNullArgumentResultWritesNothingAndWorksOn)
+{
+    RegistrationHost registration;
+    ASSERT_EQ (Register (registration), 0);
+
+    ScriptedAax::Host host;
+    AaxEffectHost effectHost (host, "host");
+    AaxEffect effect (registration.description.procedures.at (0));
+    ASSERT_TRUE (effect.IsValid());
+    ASSERT_EQ (effect.Call (Entry::attachToHost, effectHost.Unknown()), 0);
+
+    // The state is measured before the call; the host reads it whole after it.
+    uint32_t size = 0;
+    ASSERT_EQ (effect.Call (Entry::chunkSize, stateChunk, &size), 0);
+    ASSERT_GT (size, 0u);
+
+    EXPECT_EQ (GetParam().call (effect), GetParam().expected);
+
+    AaxHostSide::Chunk state (stateChunk, size);
+    EXPECT_EQ (effect.Call (Entry::getChunk, stateChunk, state.Record()), 0);
+    EXPECT_EQ (state.Size(), static_cast<int32_t> (size));
+    EXPECT_EQ (effect.Value ("vmLevel"), 0.5);
+    EXPECT_EQ (effect.Call (Entry::uninitialize), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullPlace, ::testing::ValuesIn (nullPlaceEntries),
+                          [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AaxModuleStartUp, AStartUpThatFailsAnswersTheCatchAllAndMayBeTriedAgain)
 {
