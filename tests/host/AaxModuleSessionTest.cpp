@@ -659,6 +659,9 @@ int main (int argc, char** argv)
     // resolves to this machine, so the editor's query fails here, at once and quietly.
     networkFailure = PrivateNetwork::enter ("");
 
+    // On the display for good before the module or a helper connects, as a DAW is.
+    X11HostWindow::connectHost();
+
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
