@@ -9,13 +9,13 @@ set(vellomaric_aax_null_place_patches "${CMAKE_CURRENT_LIST_DIR}/JuceAaxWrapperN
 # Answers the host asks for through a null place.
 #
 # The wrapper writes its answers through the host's pointers without looking at them, so a
-# host that passes a null one for a name, a value, a count, a chunk or a private field crashes
-# in the plug-in. Each of these entries answers what the library's own entries answer for a
-# null place (the null-argument result; the string-conversion result for a name of a given
-# length) and writes and does nothing else. A field reset that filled nothing does not report
-# success either: the host would run the algorithm on a field it believes filled. Chunks other
-# than the wrapper's own still go to the library first, which checks their identifier before
-# the place.
+# host that passes a null one for a name, a value, a count, a chunk, a private field or the
+# editor's size crashes in the plug-in. Each of these entries answers what the library's own
+# effect entries answer for a null place (the null-argument result; the string-conversion
+# result for a name of a given length) and writes and does nothing else. A field reset that
+# filled nothing does not report success either: the host would run the algorithm on a field
+# it believes filled. Chunks other than the wrapper's own still go to the library first, which
+# checks their identifier before the place.
 
 # Puts the check of one place after a passage of the wrapper that occurs once.
 function(vellomaric_answer_null_place text_variable file passage place answer)
@@ -58,6 +58,10 @@ function(vellomaric_patch_wrapper_null_places text_variable file)
         "AAX_Result GetParameterName (AAX_CParamID paramID, AAX_IString* result) const ${opening}" result ${null})
     vellomaric_answer_null_place(text "${file}"
         "AAX_Result GetParameterDefaultNormalizedValue (AAX_CParamID paramID, double* result) const ${opening}" result ${null})
+
+    # The editor's size, asked for through its GUI object.
+    vellomaric_answer_null_place(text "${file}"
+        "AAX_Result GetViewSize (AAX_Point* viewSize) const ${opening}" viewSize ${null})
 
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()

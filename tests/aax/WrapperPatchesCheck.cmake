@@ -26,12 +26,12 @@ if(NOT numMembers EQUAL 2 OR NOT numModuleLocks EQUAL 3 OR NOT numLocks EQUAL 6)
                         "module locks and ${numLocks} locks")
 endif()
 
-# Thirteen entries look at the host's place for their answer before they write to it.
+# Fourteen entries look at the host's place for their answer before they write to it.
 vellomaric_patch_wrapper_null_places(patched "${WRAPPER}")
 string(REGEX MATCHALL "if \\([A-Za-z]+ == nullptr\\)\n                return AAX_ERROR_[A-Z_]+" nullChecks "${patched}")
 list(LENGTH nullChecks numNullChecks)
 
-if(NOT numNullChecks EQUAL 13)
+if(NOT numNullChecks EQUAL 14)
     message(FATAL_ERROR "the installed wrapper took ${numNullChecks} checks of a null place")
 endif()
 

@@ -518,6 +518,7 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::viewSize, size), 0);
     EXPECT_EQ (size[0], 640.0f);
     EXPECT_EQ (size[1], 480.0f);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::viewSize, static_cast<void*> (nullptr)), -20044) << "no place for the size";
 
     auto& container = host.AddObject ("view container");
     container.Grant (viewContainerV1, "view")
