@@ -6,7 +6,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/../cmake/JucePatches.cmake")
 set(vellomaric_aax_null_place_patches "${CMAKE_CURRENT_LIST_DIR}/JuceAaxWrapperNullPlaces.cmake")
 
 # ----------------------------------------------------------------------------------------
-# Answers the host asks for through a null place.
+# Answers the host asks for through a null place, and parameters named by a null identifier.
 #
 # The wrapper writes its answers through the host's pointers without looking at them, so a
 # host that passes a null one for a name, a value, a count, a chunk, a private field or the
@@ -62,6 +62,12 @@ function(vellomaric_patch_wrapper_null_places text_variable file)
     # The editor's size, asked for through its GUI object.
     vellomaric_answer_null_place(text "${file}"
         "AAX_Result GetViewSize (AAX_Point* viewSize) const ${opening}" viewSize ${null})
+
+    # A null identifier names no parameter: the entries that look a parameter up answer for
+    # it as for any identifier of none, where the lookup would read through it.
+    vellomaric_replace_once_in("${vellomaric_aax_null_place_patches}" text "${file}"
+        "            return paramMap [AAXClasses::getAAXParamHash (paramID)];\n"
+        "            return paramID != nullptr ? paramMap [AAXClasses::getAAXParamHash (paramID)] : nullptr;\n")
 
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "AaxEffectHost.h"
 
@@ -412,6 +413,68 @@ TEST_P (AaxEffectGivenANullPlace, AnswersTheNullArgumentResultWritesNothingAndWo
 }
 
 INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullPlace, ::testing::ValuesIn (nullPlaceEntries),
+                          [] (const auto& instance) { return std::string (instance.param.name); });
+
+//==============================================================================
+/** An entry of the effect's parameter interface that names a parameter, called with the given
+    identifier: its result and what it wrote, as one text. */
+struct IdentifiedEntry
+{
+    const char* name;
+    std::string (*call) (const AaxEffect&, const char* identifier);
+};
+
+std::string Outcome (int32_t result, const std::string& written)
+{
+    return std::to_string (result) + " [" + written + "]";
+}
+
+const IdentifiedEntry identifiedEntries[] {
+    { "GetParameterName", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString name; return Outcome (e.Call (Entry::name, id, name.Pointer()), name.Text()); } },
+    { "GetParameterNameOfLength", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString name; return Outcome (e.Call (Entry::nameOfLength, id, name.Pointer(), int32_t { 8 }), name.Text()); } },
+    { "GetParameterDefaultNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { double value = -1.0; return Outcome (e.Call (Entry::defaultNormalized, id, &value), std::to_string (value)); } },
+    { "GetParameterValueFromString", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString text; double value = -1.0; return Outcome (e.Call (Entry::valueFromString, id, &value, text.Pointer()), std::to_string (value)); } },
+    { "GetParameterStringFromValue", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString text; return Outcome (e.Call (Entry::stringFromValue, id, 0.5, text.Pointer(), int32_t { 32 }), text.Text()); } },
+    { "GetParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { double value = -1.0; return Outcome (e.Call (Entry::normalized, id, &value), std::to_string (value)); } },
+    { "SetParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { return Outcome (e.Call (Entry::setNormalized, id, 0.5), ""); } },
+    { "SetParameterNormalizedRelative", [] (const AaxEffect& e, const char* id)
+      { return Outcome (e.Call (Entry::setRelative, id, 0.25), ""); } },
+    { "UpdateParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { return Outcome (e.Call (Entry::updateNormalized, id, 0.5, int32_t { 0 }), ""); } },
+};
+
+void PrintTo (const IdentifiedEntry& entry, std::ostream* os)   { *os << entry.name; }
+
+class AaxEffectGivenANullIdentifier  : public AaxModuleHost,
+                                       public ::testing::WithParamInterface<IdentifiedEntry> {};
+
+TEST_P (AaxEffectGivenANullIdentifier, AnswersAsForAnIdentifierOfNoParameterAndWorksOn)
+{
+    RegistrationHost registration;
+    ASSERT_EQ (Register (registration), 0);
+
+    ScriptedAax::Host host;
+    AaxEffectHost effectHost (host, "host");
+    AaxEffect effect (registration.description.procedures.at (0));
+    ASSERT_TRUE (effect.IsValid());
+    ASSERT_EQ (effect.Call (Entry::attachToHost, effectHost.Unknown()), 0);
+
+    const auto unknown = GetParam().call (effect, "noSuchParameter");
+    EXPECT_EQ (GetParam().call (effect, nullptr), unknown);
+
+    effect.AnswerRequests (effectHost);
+    EXPECT_EQ (effect.Value ("vmLevel"), 0.5);
+    EXPECT_EQ (effect.Call (Entry::uninitialize), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullIdentifier, ::testing::ValuesIn (identifiedEntries),
                           [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AaxModuleStartUp, AStartUpThatFailsAnswersTheCatchAllAndMayBeTriedAgain)
