@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AaxEffectHost.h"
@@ -330,6 +331,42 @@ TEST_F (AaxModuleHost, AnAttachedEffectProcessesStereoBlocksAndTakesItsKeyFromTh
 }
 
 //==============================================================================
+namespace Entry = AaxHostSide::EffectEntry;
+
+/** One case of a table, run on an effect of the module made for it and attached to a host of
+    its own; uninitialised and released after the case, before the module shuts down. */
+template <typename Row>
+class AttachedEffectCase  : public AaxModuleHost,
+                            public ::testing::WithParamInterface<Row>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE (AaxModuleHost::SetUp());
+        ASSERT_EQ (Register (registration), 0);
+        effect.emplace (registration.description.procedures.at (0));
+        ASSERT_TRUE (effect->IsValid());
+        ASSERT_EQ (effect->Call (Entry::attachToHost, effectHost.Unknown()), 0);
+    }
+
+    void TearDown() override
+    {
+        if (effect.has_value() && effect->IsValid())
+        {
+            EXPECT_EQ (effect->Call (Entry::uninitialize), 0);
+        }
+
+        effect.reset();
+        AaxModuleHost::TearDown();
+    }
+
+    RegistrationHost registration;
+    ScriptedAax::Host host;
+    AaxEffectHost effectHost { host, "host" };
+    std::optional<AaxEffect> effect;
+};
+
+//==============================================================================
 /** An entry of the effect's parameter interface called, as a careless or damaged host might
     call it, with a null place for its answer; and what the library's own entries answer then. */
 struct NullPlaceEntry
@@ -346,8 +383,6 @@ void* const nowhere = nullptr;
 // The algorithm context's private fields, as the framework numbers them: the plug-in's
 // instance, the flag that it is prepared, and the meters' buffers.
 constexpr int32_t instanceField = 5, preparedField = 6, meterField = 7;
-
-namespace Entry = AaxHostSide::EffectEntry;
 
 const NullPlaceEntry nullPlaceEntries[] {
     { "GetParameterName", nullArgument,
@@ -384,32 +419,21 @@ const NullPlaceEntry nullPlaceEntries[] {
 
 void PrintTo (const NullPlaceEntry& entry, std::ostream* os)   { *os << entry.name; }
 
-class AaxEffectGivenANullPlace  : public AaxModuleHost,
-                                  public ::testing::WithParamInterface<NullPlaceEntry> {};
+using AaxEffectGivenANullPlace = AttachedEffectCase<NullPlaceEntry>;
 
 TEST_P (AaxEffectGivenANullPlace, AnswersTheNullArgumentResultWritesNothingAndWorksOn)
 {
-    RegistrationHost registration;
-    ASSERT_EQ (Register (registration), 0);
-
-    ScriptedAax::Host host;
-    AaxEffectHost effectHost (host, "host");
-    AaxEffect effect (registration.description.procedures.at (0));
-    ASSERT_TRUE (effect.IsValid());
-    ASSERT_EQ (effect.Call (Entry::attachToHost, effectHost.Unknown()), 0);
-
     // The state is measured before the call; the host reads it whole after it.
     uint32_t size = 0;
-    ASSERT_EQ (effect.Call (Entry::chunkSize, stateChunk, &size), 0);
+    ASSERT_EQ (effect->Call (Entry::chunkSize, stateChunk, &size), 0);
     ASSERT_GT (size, 0u);
 
-    EXPECT_EQ (GetParam().call (effect), GetParam().expected);
+    EXPECT_EQ (GetParam().call (*effect), GetParam().expected);
 
     AaxHostSide::Chunk state (stateChunk, size);
-    EXPECT_EQ (effect.Call (Entry::getChunk, stateChunk, state.Record()), 0);
+    EXPECT_EQ (effect->Call (Entry::getChunk, stateChunk, state.Record()), 0);
     EXPECT_EQ (state.Size(), static_cast<int32_t> (size));
-    EXPECT_EQ (effect.Value ("vmLevel"), 0.5);
-    EXPECT_EQ (effect.Call (Entry::uninitialize), 0);
+    EXPECT_EQ (effect->Value ("vmLevel"), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullPlace, ::testing::ValuesIn (nullPlaceEntries),
@@ -452,26 +476,15 @@ const IdentifiedEntry identifiedEntries[] {
 
 void PrintTo (const IdentifiedEntry& entry, std::ostream* os)   { *os << entry.name; }
 
-class AaxEffectGivenANullIdentifier  : public AaxModuleHost,
-                                       public ::testing::WithParamInterface<IdentifiedEntry> {};
+using AaxEffectGivenANullIdentifier = AttachedEffectCase<IdentifiedEntry>;
 
 TEST_P (AaxEffectGivenANullIdentifier, AnswersAsForAnIdentifierOfNoParameterAndWorksOn)
 {
-    RegistrationHost registration;
-    ASSERT_EQ (Register (registration), 0);
+    const auto unknown = GetParam().call (*effect, "noSuchParameter");
+    EXPECT_EQ (GetParam().call (*effect, nullptr), unknown);
 
-    ScriptedAax::Host host;
-    AaxEffectHost effectHost (host, "host");
-    AaxEffect effect (registration.description.procedures.at (0));
-    ASSERT_TRUE (effect.IsValid());
-    ASSERT_EQ (effect.Call (Entry::attachToHost, effectHost.Unknown()), 0);
-
-    const auto unknown = GetParam().call (effect, "noSuchParameter");
-    EXPECT_EQ (GetParam().call (effect, nullptr), unknown);
-
-    effect.AnswerRequests (effectHost);
-    EXPECT_EQ (effect.Value ("vmLevel"), 0.5);
-    EXPECT_EQ (effect.Call (Entry::uninitialize), 0);
+    effect->AnswerRequests (effectHost);
+    EXPECT_EQ (effect->Value ("vmLevel"), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullIdentifier, ::testing::ValuesIn (identifiedEntries),
