@@ -7,10 +7,15 @@ namespace
 {
     Display* toDisplay (void* display)   { return static_cast<Display*> (display); }
 
-    /** The host's one connection, opened on first use and kept until the process ends. */
+    /** The host's one connection, kept from the first time it opens until the process ends;
+        a first attempt that failed is tried again by the next user. */
     Display* hostDisplay()
     {
-        static Display* const display = XOpenDisplay (nullptr);
+        static Display* display = nullptr;
+
+        if (display == nullptr)
+            display = XOpenDisplay (nullptr);
+
         return display;
     }
 }
