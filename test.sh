@@ -75,7 +75,8 @@ linux_status=0
     cd "$build"
 
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)"
+        # -noreset: a test that connects as the last client leaves must not race a reset.
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure --parallel "$(nproc)"
     else
         ctest --output-on-failure --parallel "$(nproc)"
     fi

@@ -19,8 +19,10 @@ fi
 # run headless on purpose.
 export WINEDEBUG="${WINEDEBUG:--all,err+all,err-winediag}"
 # No Mono and no Gecko: nothing here uses .NET or HTML, and setting up a prefix would
-# otherwise ask to download them.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"
+# otherwise ask to download them. No crash debugger either: Wine's, started on an unhandled
+# exception, prints a backtrace and then at times ends the program with status 0, so that a
+# test that crashed would pass. Without it the program ends with the exception's code.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=;winedbg.exe=d}"
 
 # Debian's wine64 package installs the loader beside its libraries; the wine package adds
 # the command.

@@ -5,6 +5,7 @@
 #     cmake -DWRAPPER=<installed juce_AAX_Wrapper.cpp> -P WrapperPatchesCheck.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperPatches.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../aax/JuceAaxWrapperNullPlaces.cmake")
 
 file(READ "${WRAPPER}" text)
 
@@ -23,6 +24,19 @@ list(LENGTH locks numLocks)
 if(NOT numMembers EQUAL 2 OR NOT numModuleLocks EQUAL 3 OR NOT numLocks EQUAL 6)
     message(FATAL_ERROR "the installed wrapper took ${numMembers} thread members, ${numModuleLocks} "
                         "module locks and ${numLocks} locks")
+endif()
+
+# Fourteen entries look at the host's place for their answer before they write to it, and the
+# parameter lookup at the identifier.
+vellomaric_patch_wrapper_null_places(patched "${WRAPPER}")
+string(REGEX MATCHALL "if \\([A-Za-z]+ == nullptr\\)\n                return AAX_ERROR_[A-Z_]+" nullChecks "${patched}")
+list(LENGTH nullChecks numNullChecks)
+
+string(FIND "${patched}" "return paramID != nullptr ? paramMap" identifierCheck)
+
+if(NOT numNullChecks EQUAL 14 OR identifierCheck EQUAL -1)
+    message(FATAL_ERROR "the installed wrapper took ${numNullChecks} checks of a null place, "
+                        "and its parameter lookup ${identifierCheck}")
 endif()
 
 message(STATUS "the installed wrapper takes every patch")

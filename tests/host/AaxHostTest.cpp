@@ -3,6 +3,8 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "AaxEffectHost.h"
 #include "support/AaxModuleHost.h"
@@ -335,6 +337,166 @@ TEST_F (AaxModuleHost, AnAttachedEffectProcessesStereoBlocksAndTakesItsKeyFromTh
 
     EXPECT_EQ (module->CanUnloadNow (nullptr), 0);
 }
+
+//==============================================================================
+namespace Entry = AaxHostSide::EffectEntry;
+
+/** One case of a table, run on an effect of the module made for it and attached to a host of
+    its own; uninitialised and released after the case, before the module shuts down. */
+template <typename Row>
+class AttachedEffectCase  : public AaxModuleHost,
+                            public ::testing::WithParamInterface<Row>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE (AaxModuleHost::SetUp());
+        ASSERT_EQ (Register (registration), 0);
+        effect.emplace (registration.description.procedures.at (0));
+        ASSERT_TRUE (effect->IsValid());
+        ASSERT_EQ (effect->Call (Entry::attachToHost, effectHost.Unknown()), 0);
+    }
+
+    void TearDown() override
+    {
+        if (effect.has_value() && effect->IsValid())
+        {
+            EXPECT_EQ (effect->Call (Entry::uninitialize), 0);
+        }
+
+        effect.reset();
+        AaxModuleHost::TearDown();
+    }
+
+    RegistrationHost registration;
+    ScriptedAax::Host host;
+    AaxEffectHost effectHost { host, "host" };
+    std::optional<AaxEffect> effect;
+};
+
+//==============================================================================
+/** An entry of the effect's parameter interface called, as a careless or damaged host might
+    call it, with a null place for its answer; and what the library's own entries answer then. */
+struct NullPlaceEntry
+{
+    const char* name;
+    int32_t expected;
+    int32_t (*call) (const AaxEffect&);
+};
+
+constexpr int32_t nullArgument = -20044, invalidStringConversion = -20002;
+constexpr auto stateChunk = AaxHostSide::FourCharacters ("juce");
+void* const nowhere = nullptr;
+
+// The algorithm context's private fields, as the framework numbers them: the plug-in's
+// instance, the flag that it is prepared, and the meters' buffers.
+constexpr int32_t instanceField = 5, preparedField = 6, meterField = 7;
+
+const NullPlaceEntry nullPlaceEntries[] {
+    { "GetParameterName", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::name, "vmLevel", nowhere); } },
+    { "GetParameterNameOfLength", invalidStringConversion,
+      [] (const AaxEffect& e) { return e.Call (Entry::nameOfLength, "vmLevel", nowhere, int32_t { 8 }); } },
+    { "GetParameterDefaultNormalizedValue", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::defaultNormalized, "vmLevel", nowhere); } },
+    { "GetParameterValueFromString", nullArgument,
+      [] (const AaxEffect& e) { ScriptedAax::HostString text; return e.Call (Entry::valueFromString, "vmLevel", nowhere, text.Pointer()); } },
+    { "GetParameterStringFromValue", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::stringFromValue, "vmLevel", 0.5, nowhere, int32_t { 32 }); } },
+    { "GetParameterNormalizedValue", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::normalized, "vmLevel", nowhere); } },
+    { "ResetFieldDataOfThePluginInstance", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::resetFieldData, instanceField, nowhere, uint32_t { 8 }); } },
+    { "ResetFieldDataOfThePreparedFlag", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::resetFieldData, preparedField, nowhere, uint32_t { 4 }); } },
+    { "ResetFieldDataOfTheMeters", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::resetFieldData, meterField, nowhere, uint32_t { 8 }); } },
+    { "GetNumberOfChunks", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::chunkCount, nowhere); } },
+    { "GetChunkIDFromIndexOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::chunkIdAt, int32_t { 1 }, nowhere); } },
+    { "GetNumberOfChanges", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::numberOfChanges, nowhere); } },
+    { "GetChunkSizeOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::chunkSize, stateChunk, nowhere); } },
+    { "GetChunkOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::getChunk, stateChunk, nowhere); } },
+    { "SetChunkOfTheStateChunk", nullArgument,
+      [] (const AaxEffect& e) { return e.Call (Entry::setChunk, stateChunk, nowhere); } },
+};
+
+void PrintTo (const NullPlaceEntry& entry, std::ostream* os)   { *os << entry.name; }
+
+using AaxEffectGivenANullPlace = AttachedEffectCase<NullPlaceEntry>;
+
+TEST_P (AaxEffectGivenANullPlace, AnswersTheNullArgumentResultWritesNothingAndWorksOn)
+{
+    // The state is measured before the call; the host reads it whole after it.
+    uint32_t size = 0;
+    ASSERT_EQ (effect->Call (Entry::chunkSize, stateChunk, &size), 0);
+    ASSERT_GT (size, 0u);
+
+    EXPECT_EQ (GetParam().call (*effect), GetParam().expected);
+
+    AaxHostSide::Chunk state (stateChunk, size);
+    EXPECT_EQ (effect->Call (Entry::getChunk, stateChunk, state.Record()), 0);
+    EXPECT_EQ (state.Size(), static_cast<int32_t> (size));
+    EXPECT_EQ (effect->Value ("vmLevel"), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullPlace, ::testing::ValuesIn (nullPlaceEntries),
+                          [] (const auto& instance) { return std::string (instance.param.name); });
+
+//==============================================================================
+/** An entry of the effect's parameter interface that names a parameter, called with the given
+    identifier: its result and what it wrote, as one text. */
+struct IdentifiedEntry
+{
+    const char* name;
+    std::string (*call) (const AaxEffect&, const char* identifier);
+};
+
+std::string Outcome (int32_t result, const std::string& written)
+{
+    return std::to_string (result) + " [" + written + "]";
+}
+
+const IdentifiedEntry identifiedEntries[] {
+    { "GetParameterName", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString name; return Outcome (e.Call (Entry::name, id, name.Pointer()), name.Text()); } },
+    { "GetParameterNameOfLength", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString name; return Outcome (e.Call (Entry::nameOfLength, id, name.Pointer(), int32_t { 8 }), name.Text()); } },
+    { "GetParameterDefaultNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { double value = -1.0; return Outcome (e.Call (Entry::defaultNormalized, id, &value), std::to_string (value)); } },
+    { "GetParameterValueFromString", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString text; double value = -1.0; return Outcome (e.Call (Entry::valueFromString, id, &value, text.Pointer()), std::to_string (value)); } },
+    { "GetParameterStringFromValue", [] (const AaxEffect& e, const char* id)
+      { ScriptedAax::HostString text; return Outcome (e.Call (Entry::stringFromValue, id, 0.5, text.Pointer(), int32_t { 32 }), text.Text()); } },
+    { "GetParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { double value = -1.0; return Outcome (e.Call (Entry::normalized, id, &value), std::to_string (value)); } },
+    { "SetParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { return Outcome (e.Call (Entry::setNormalized, id, 0.5), ""); } },
+    { "SetParameterNormalizedRelative", [] (const AaxEffect& e, const char* id)
+      { return Outcome (e.Call (Entry::setRelative, id, 0.25), ""); } },
+    { "UpdateParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
+      { return Outcome (e.Call (Entry::updateNormalized, id, 0.5, int32_t { 0 }), ""); } },
+};
+
+void PrintTo (const IdentifiedEntry& entry, std::ostream* os)   { *os << entry.name; }
+
+using AaxEffectGivenANullIdentifier = AttachedEffectCase<IdentifiedEntry>;
+
+TEST_P (AaxEffectGivenANullIdentifier, AnswersAsForAnIdentifierOfNoParameterAndWorksOn)
+{
+    const auto unknown = GetParam().call (*effect, "noSuchParameter");
+    EXPECT_EQ (GetParam().call (*effect, nullptr), unknown);
+
+    effect->AnswerRequests (effectHost);
+    EXPECT_EQ (effect->Value ("vmLevel"), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, AaxEffectGivenANullIdentifier, ::testing::ValuesIn (identifiedEntries),
+                          [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AaxModuleStartUp, AStartUpThatFailsAnswersTheCatchAllAndMayBeTriedAgain)
 {

@@ -594,6 +594,7 @@ void AaxModuleSession::RunEditorSession (const juce::Image& idle, const juce::Im
     EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::viewSize, size), 0);
     EXPECT_EQ (size[0], 640.0f);
     EXPECT_EQ (size[1], 480.0f);
+    EXPECT_EQ (CallEntry<int32_t> (gui, GuiEntry::viewSize, static_cast<void*> (nullptr)), -20044) << "no place for the size";
 
     auto& container = host.AddObject ("view container");
     container.Grant (viewContainerV1, "view")
@@ -734,6 +735,9 @@ int main (int argc, char** argv)
     // Before any thread starts: a network namespace applies to the whole process. No name
     // resolves to this machine, so the editor's query fails here, at once and quietly.
     networkFailure = PrivateNetwork::enter ("");
+
+    // On the display for good before the module or a helper connects, as a DAW is.
+    X11HostWindow::connectHost();
 
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

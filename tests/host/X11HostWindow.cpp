@@ -6,12 +6,29 @@
 namespace
 {
     Display* toDisplay (void* display)   { return static_cast<Display*> (display); }
+
+    /** The host's one connection, kept from the first time it opens until the process ends;
+        a first attempt that failed is tried again by the next user. */
+    Display* hostDisplay()
+    {
+        static Display* display = nullptr;
+
+        if (display == nullptr)
+            display = XOpenDisplay (nullptr);
+
+        return display;
+    }
+}
+
+bool X11HostWindow::connectHost()
+{
+    return hostDisplay() != nullptr;
 }
 
 X11HostWindow::X11HostWindow (int w, int h)
     : width (w), height (h)
 {
-    auto* const d = XOpenDisplay (nullptr);
+    auto* const d = hostDisplay();
 
     if (d == nullptr)
         return;
@@ -31,7 +48,7 @@ X11HostWindow::~X11HostWindow()
         return;
 
     XDestroyWindow (toDisplay (display), window);
-    XCloseDisplay (toDisplay (display));
+    XSync (toDisplay (display), False);
 }
 
 std::vector<unsigned long> X11HostWindow::children() const

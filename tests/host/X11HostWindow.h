@@ -4,12 +4,20 @@
 #include <vector>
 
 /** A host's window on the X display named by DISPLAY, as a DAW gives a plug-in for its
-    view: a mapped top-level window of its own connection. Looked at from outside only: its
-    child windows and the pixels shown in it, children included.
+    view: a mapped top-level window of the host's connection. Looked at from outside only:
+    its child windows and the pixels shown in it, children included.
 */
 class X11HostWindow
 {
 public:
+    /** Connects the host to the display for the rest of the process, as a DAW stays connected
+        for its whole life; every host window uses this one connection. Called before anything
+        else of the process connects, it keeps an X server that resets when its last client
+        leaves (as Xvfb does by default) from resetting while the host's plug-ins and helper
+        processes come and go, which a window opened at that moment would race. False when no
+        display could be opened. */
+    static bool connectHost();
+
     X11HostWindow (int width, int height);
     ~X11HostWindow();
 
