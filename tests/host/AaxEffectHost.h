@@ -328,6 +328,15 @@ public:
                          component.fields.at (field).size);
     }
 
+    /** Points the context's audio at buffers of the host's own, of the given length (which a
+        host could get wrong). */
+    void UseBuffers (float* const inputsToUse[2], float* const outputsToUse[2], int32_t length)
+    {
+        std::copy (inputsToUse, inputsToUse + 2, inputPointers);
+        std::copy (outputsToUse, outputsToUse + 2, outputPointers);
+        bufferSize = length;
+    }
+
     /** Processes one block; the input must be in place. */
     void Process()
     {
