@@ -1,6 +1,7 @@
 # Checked replacements in the VST3 module's copies of JUCE's VST3 wrapper (juce_VST3_Wrapper.cpp)
-# and buffer mapping (juce_VST3Common.h) for what a host hands the audio path: the lengths and
-# counts of a process call and of the processing set-up, its events, and its parameter values.
+# and buffer mapping (juce_VST3Common.h, which also turns the host's events into MIDI) for what
+# a host hands the audio path: the lengths and counts of a process call and of the processing
+# set-up, its events, and its parameter values.
 #
 # ----------------------------------------------------------------------------------------
 # Block lengths, bus and channel counts.
@@ -218,6 +219,25 @@ function(vellomaric_patch_vst3_automation_values text_variable file)
     vellomaric_replace_once_in("${patches}" text "${file}"
         "        bool setNormalized (Vst::ParamValue v) override\n        {\n            v = jlimit (0.0, 1.0, v);\n"
         "        bool setNormalized (Vst::ParamValue v) override\n        {\n            if (std::isnan (v))\n                return false;\n\n            v = jlimit (0.0, 1.0, v);\n")
+
+    set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# ----------------------------------------------------------------------------------------
+# MIDI data events.
+#
+# A data event (a system-exclusive message) carries a pointer to the host's bytes and their
+# count, which the conversion to a MIDI message took as an int: a count of 2^31 or more made
+# it allocate nothing and write anyway, or copy almost the whole address space, and an event
+# without bytes made it read from nowhere. Such an event is dropped, as the conversion drops
+# events it has no message for; the rest of the block's events go on to the plug-in.
+
+function(vellomaric_patch_vst3_event_reading text_variable file)
+    set(text "${${text_variable}}")
+
+    vellomaric_replace_once_in("${vellomaric_vst3_audio_path_patches}" text "${file}"
+        "            case Steinberg::Vst::Event::kDataEvent:\n                return MidiMessage::createSysExMessage (e.data.bytes, (int) e.data.size);\n"
+        "            case Steinberg::Vst::Event::kDataEvent:\n                // The message adds a start and an end byte to the event's bytes, within an int.\n                if (e.data.bytes == nullptr || e.data.size > (Steinberg::uint32) std::numeric_limits<int>::max() - 2)\n                    return {};\n\n                return MidiMessage::createSysExMessage (e.data.bytes, (int) e.data.size);\n")
 
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()

@@ -25,7 +25,7 @@ namespace EffectEntry
     constexpr int attachToHost = 3, uninitialize = 4;
     constexpr int countParameters = 6, masterBypassId = 7, stepCount = 9, name = 10;
     constexpr int defaultNormalized = 12, idAt = 18, stringFromValue = 21, valueText = 22;
-    constexpr int normalized = 23, setNormalized = 24, updateNormalized = 29;
+    constexpr int normalized = 23, setNormalized = 24, setNormalizedRelative = 25, updateNormalized = 29;
     constexpr int flushPackets = 31, resetFieldData = 32;
     constexpr int chunkCount = 33, chunkIdAt = 34, chunkSize = 35, getChunk = 36, setChunk = 37, compareChunk = 38;
 }

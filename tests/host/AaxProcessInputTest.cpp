@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "AaxEffectHost.h"
+#include "support/GuardedBuffer.h"
 #include "support/GuardedChannel.h"
 #include "support/OddAutomationValues.h"
 #include "support/Signals.h"
@@ -231,10 +234,12 @@ bool PlaysFinite (AaxContext& context, int numBlocks)
 TEST_F (AaxProcessInput, OddAutomationValuesKeepTheOutputFiniteAndANanChangesNothing)
 {
     // The roads a value takes into the effect: the host's setting of it (which the plug-in
-    // asks the host for, and the host answers with the update), the host's update alone, and
-    // a controls chunk holding it.
-    enum class Road { set, update, chunk };
-    const std::pair<Road, const char*> roads[] { { Road::set, "set" }, { Road::update, "update" }, { Road::chunk, "'elck' chunk" } };
+    // asks the host for, and the host answers with the update), the host's update alone,
+    // a controls chunk holding it; and, for a value that is not a number, the host's moving
+    // of a value by it.
+    enum class Road { set, update, chunk, moveBy };
+    const std::pair<Road, const char*> roads[] { { Road::set, "set" }, { Road::update, "update" }, { Road::chunk, "'elck' chunk" },
+                                                 { Road::moveBy, "move by" } };
 
     for (const auto& [road, roadName] : roads)
     {
@@ -242,6 +247,9 @@ TEST_F (AaxProcessInput, OddAutomationValuesKeepTheOutputFiniteAndANanChangesNot
         {
             for (const auto& odd : oddAutomation::values)
             {
+                if (road == Road::moveBy && ! std::isnan (odd.shown))
+                    continue;
+
                 SCOPED_TRACE (std::string (control.id) + " given " + odd.name + " by " + roadName);
                 Instance instance (*this, "host");
                 ASSERT_TRUE (instance.attached);
@@ -261,6 +269,11 @@ TEST_F (AaxProcessInput, OddAutomationValuesKeepTheOutputFiniteAndANanChangesNot
                     case Road::update:
                         effect.Call (AaxHostSide::EffectEntry::updateNormalized, control.id, odd.value, int32_t { 0 });
                         effect.Call (AaxHostSide::EffectEntry::flushPackets);
+                        break;
+
+                    case Road::moveBy:
+                        effect.Call (AaxHostSide::EffectEntry::setNormalizedRelative, control.id, odd.value);
+                        effect.AnswerRequests (instance.effectHost);
                         break;
 
                     case Road::chunk:
@@ -288,5 +301,39 @@ TEST_F (AaxProcessInput, OddAutomationValuesKeepTheOutputFiniteAndANanChangesNot
             }
         }
     }
+}
+//==============================================================================
+TEST_F (AaxProcessInput, AMidiPacketIsReadWithinItsFourBytes)
+{
+    Instance instance (*this, "host");
+    ASSERT_TRUE (instance.attached);
+
+    // The host's one packet ends right before a page no one may touch. Its length says more
+    // than the four bytes a packet holds, the first of them starting a system message that
+    // would run on until its end byte.
+    for (const auto length : { 5u, 1000u, 0xffffffffu })
+    {
+        SCOPED_TRACE ("a packet of length " + std::to_string (length));
+        GuardedBuffer storage (sizeof (ScriptedAax::MidiPacket));
+        auto* packet = new (storage.data) ScriptedAax::MidiPacket();
+        packet->length = length;
+        packet->data[0] = 0xf0;
+        packet->data[1] = packet->data[2] = packet->data[3] = 0x01;
+
+        instance.context.midi.hostPackets = packet;
+        instance.context.midi.numHostPackets = 1;
+        EXPECT_TRUE (PlaysFinite (instance.context, 1));
+        instance.context.midi.hostPackets = nullptr;
+    }
+
+    // Ordinary packets still pick the key: D.
+    ScriptedAax::MidiPacket noteOn;
+    noteOn.length = 3;
+    noteOn.data[0] = 0x90;
+    noteOn.data[1] = 38;
+    noteOn.data[2] = 100;
+    instance.context.midi.messages = { noteOn };
+    EXPECT_TRUE (PlaysFinite (instance.context, 1));
+    EXPECT_NEAR (instance.effect.Value ("vmKey"), 2.0 / 11.0, 0.0005);
 }
 } // namespace
