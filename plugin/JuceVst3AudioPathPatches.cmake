@@ -9,11 +9,12 @@
 # The wrapper copies each block into scratch buffers sized for the largest block the host
 # announced in its processing set-up, and trusted every call to keep to it: a longer block
 # wrote past them and corrupted the host's heap, and a negative count of samples, buses or
-# channels made it copy or walk far outside the host's buffers. A longer block is now processed
-# in pieces of at most the announced length, each as if the host had sent it; a call with a
-# negative count, or with buses counted but missing, is refused before anything of it is
-# applied; and a set-up that announces no samples at all, for which no scratch buffers can be
-# made, is refused.
+# channels made it copy or walk far outside the host's buffers, as did a call whose samples
+# were of half the size the set-up announced. A longer block is now processed in pieces of at
+# most the announced length, each as if the host had sent it; a call with a negative count,
+# with buses counted but missing, or with samples of another size than the set-up's, is
+# refused before anything of it is applied; and a set-up that announces no samples at all, for
+# which no scratch buffers can be made, is refused.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../cmake/JucePatches.cmake")
 
@@ -25,7 +26,8 @@ set(process_call_checks [=[
     /*  A process call the module cannot handle within the host's own buffers: a negative
         number of samples, buses or channels, or buses that are counted but missing. Such a call
         is refused before anything of it is applied, so the plug-in and the host's buffers stay
-        as they were.
+        as they were; so is a call of samples of another size than the set-up's, whose buffers
+        would otherwise be read and written as the set-up's.
     */
     static bool isWithinBounds (const Vst::ProcessData& data)
     {
@@ -42,6 +44,13 @@ set(process_call_checks [=[
 
         return ! anyNegativeChannelCount (data.inputs, data.numInputs)
             && ! anyNegativeChannelCount (data.outputs, data.numOutputs);
+    }
+
+    // A call without samples touches no buffer, whatever size it names: a host may send one
+    // to pass parameter changes alone without filling in the rest.
+    bool hasSetUpSampleSize (const Vst::ProcessData& data) const
+    {
+        return data.numSamples == 0 || data.symbolicSampleSize == processSetup.symbolicSampleSize;
     }
 
     /*  A host may send a block longer than the largest it announced in the processing set-up,
@@ -173,7 +182,7 @@ function(vellomaric_patch_vst3_block_lengths text_variable file)
 
     vellomaric_replace_once_in("${patches}" text "${file}"
         "        if ((processSetup.symbolicSampleSize == Vst::kSample64) != pluginInstance->isUsingDoublePrecision())\n            return kResultFalse;\n"
-        "        if ((processSetup.symbolicSampleSize == Vst::kSample64) != pluginInstance->isUsingDoublePrecision())\n            return kResultFalse;\n\n        if (! isWithinBounds (data))\n            return kInvalidArgument;\n")
+        "        if ((processSetup.symbolicSampleSize == Vst::kSample64) != pluginInstance->isUsingDoublePrecision())\n            return kResultFalse;\n\n        if (! isWithinBounds (data) || ! hasSetUpSampleSize (data))\n            return kInvalidArgument;\n")
 
     vellomaric_replace_once_in("${patches}" text "${file}"
         "            if      (processSetup.symbolicSampleSize == Vst::kSample32) processAudio<float>  (data);\n            else if (processSetup.symbolicSampleSize == Vst::kSample64) processAudio<double> (data);\n"

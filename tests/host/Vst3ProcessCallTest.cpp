@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 using namespace Steinberg;
 
@@ -27,7 +28,9 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int32 blockSize = 256;
 
-    /** A stereo call over guarded channels of one block, as an ordinary host makes it. */
+    /** A stereo call over guarded channels of one block, as an ordinary host makes it, of the
+        given sample size. */
+    template <typename Sample = float>
     struct StereoCall
     {
         StereoCall()
@@ -38,16 +41,26 @@ namespace
             {
                 ins.emplace_back ((size_t) blockSize);
                 outs.emplace_back ((size_t) blockSize);
-                std::copy (tone.begin(), tone.end(), ins.back().data());
+                std::transform (tone.begin(), tone.end(), ins.back().data(), [] (double x) { return (Sample) x; });
                 inputPointers[channel] = ins.back().data();
                 outputPointers[channel] = outs.back().data();
             }
 
             input.numChannels = output.numChannels = 2;
-            input.channelBuffers32 = inputPointers;
-            output.channelBuffers32 = outputPointers;
+
+            if constexpr (std::is_same_v<Sample, float>)
+            {
+                input.channelBuffers32 = inputPointers;
+                output.channelBuffers32 = outputPointers;
+            }
+            else
+            {
+                input.channelBuffers64 = inputPointers;
+                output.channelBuffers64 = outputPointers;
+            }
+
             data.processMode = Vst::kRealtime;
-            data.symbolicSampleSize = Vst::kSample32;
+            data.symbolicSampleSize = std::is_same_v<Sample, float> ? Vst::kSample32 : Vst::kSample64;
             data.numSamples = blockSize;
             data.numInputs = data.numOutputs = 1;
             data.inputs = &input;
@@ -64,9 +77,9 @@ namespace
             return true;
         }
 
-        std::vector<GuardedChannel<float>> ins, outs;
-        float* inputPointers[2] {};
-        float* outputPointers[2] {};
+        std::vector<GuardedChannel<Sample>> ins, outs;
+        Sample* inputPointers[2] {};
+        Sample* outputPointers[2] {};
         Vst::AudioBusBuffers input, output;
         Vst::ProcessData data;
     };
@@ -80,15 +93,15 @@ TEST (Vst3ProcessCalls, NegativeOrMissingCountsAreRefusedAndChangeNothing)
     const struct
     {
         const char* name;
-        std::function<void (StereoCall&)> spoil;
+        std::function<void (StereoCall<>&)> spoil;
     } cases[] {
-        { "a negative number of samples", [] (StereoCall& c) { c.data.numSamples = -blockSize; } },
-        { "a negative number of input buses", [] (StereoCall& c) { c.data.numInputs = -1; } },
-        { "a negative number of output buses", [] (StereoCall& c) { c.data.numOutputs = -1; } },
-        { "input buses counted but missing", [] (StereoCall& c) { c.data.numInputs = 1; c.data.inputs = nullptr; } },
-        { "output buses counted but missing", [] (StereoCall& c) { c.data.numOutputs = 1; c.data.outputs = nullptr; } },
-        { "an input bus of a negative number of channels", [] (StereoCall& c) { c.input.numChannels = -1; } },
-        { "an output bus of a negative number of channels", [] (StereoCall& c) { c.output.numChannels = -2; } },
+        { "a negative number of samples", [] (StereoCall<>& c) { c.data.numSamples = -blockSize; } },
+        { "a negative number of input buses", [] (StereoCall<>& c) { c.data.numInputs = -1; } },
+        { "a negative number of output buses", [] (StereoCall<>& c) { c.data.numOutputs = -1; } },
+        { "input buses counted but missing", [] (StereoCall<>& c) { c.data.numInputs = 1; c.data.inputs = nullptr; } },
+        { "output buses counted but missing", [] (StereoCall<>& c) { c.data.numOutputs = 1; c.data.outputs = nullptr; } },
+        { "an input bus of a negative number of channels", [] (StereoCall<>& c) { c.input.numChannels = -1; } },
+        { "an output bus of a negative number of channels", [] (StereoCall<>& c) { c.output.numChannels = -2; } },
     };
 
     for (const auto& c : cases)
@@ -97,12 +110,12 @@ TEST (Vst3ProcessCalls, NegativeOrMissingCountsAreRefusedAndChangeNothing)
         RawHostedEffect effect (*module.factory, 2, Vst::kSample32, rate, blockSize);
         ASSERT_TRUE (effect.ready);
 
-        StereoCall spoilt;
+        StereoCall<> spoilt;
         c.spoil (spoilt);
         EXPECT_EQ (effect.processData (spoilt.data), kInvalidArgument);
         expectCallStayedInChannels (spoilt.ins, spoilt.outs, false);
 
-        StereoCall ordinary;
+        StereoCall<> ordinary;
         EXPECT_EQ (effect.processData (ordinary.data), kResultOk);
         expectCallStayedInChannels (ordinary.ins, ordinary.outs, true);
         EXPECT_TRUE (ordinary.outputIsFinite());
@@ -124,7 +137,7 @@ TEST (Vst3ProcessCalls, ASetUpOfNoSamplesIsRefusedAndAnOrdinaryOneThenPlays)
         Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, largest, rate };
         EXPECT_EQ (effect.setupProcessing (setup), kInvalidArgument);
 
-        StereoCall ordinary;
+        StereoCall<> ordinary;
         EXPECT_EQ (effect.processData (ordinary.data), kResultOk);
         expectCallStayedInChannels (ordinary.ins, ordinary.outs, true);
         EXPECT_TRUE (ordinary.outputIsFinite());
@@ -166,10 +179,41 @@ TEST (Vst3ProcessCalls, AMidiDataEventIsReadWithinItsBytesOrNotAtAll)
         e.data.size = c.size;
         events.addEvent (e);
 
-        StereoCall withEvent;
+        StereoCall<> withEvent;
         withEvent.data.inputEvents = &events;
         EXPECT_EQ (effect.processData (withEvent.data), kResultOk);
         expectCallStayedInChannels (withEvent.ins, withEvent.outs, true);
         EXPECT_TRUE (withEvent.outputIsFinite());
     }
+}
+
+namespace
+{
+    /** An effect set up for one sample size gets a call of the other, then an ordinary one. */
+    template <typename SetUp, typename Other>
+    void checkCallOfOtherSampleSize (IPluginFactory& factory)
+    {
+        RawHostedEffect effect (factory, 2, std::is_same_v<SetUp, float> ? Vst::kSample32 : Vst::kSample64, rate, blockSize);
+        ASSERT_TRUE (effect.ready);
+
+        StereoCall<Other> other;
+        EXPECT_EQ (effect.processData (other.data), kInvalidArgument);
+        expectCallStayedInChannels (other.ins, other.outs, false);
+
+        StereoCall<SetUp> ordinary;
+        EXPECT_EQ (effect.processData (ordinary.data), kResultOk);
+        expectCallStayedInChannels (ordinary.ins, ordinary.outs, true);
+        EXPECT_FALSE (ordinary.outs[0].untouched()) << "the effect no longer plays";
+    }
+}
+
+TEST (Vst3ProcessCalls, ACallOfAnotherSampleSizeThanTheSetUpsIsRefusedAndChangesNothing)
+{
+    Vst3Module module;
+    ASSERT_NE (module.factory, nullptr) << Vst3Module::loadError();
+
+    // Set up for 64-bit samples, a call of 32-bit ones: read as the set-up's, its buffers would
+    // be read and written for twice their length. And the other way round.
+    checkCallOfOtherSampleSize<double, float> (*module.factory);
+    checkCallOfOtherSampleSize<float, double> (*module.factory);
 }
