@@ -25,7 +25,7 @@ namespace EffectEntry
     constexpr int attachToHost = 3, uninitialize = 4;
     constexpr int countParameters = 6, masterBypassId = 7, stepCount = 9, name = 10, nameOfLength = 11;
     constexpr int defaultNormalized = 12, idAt = 18, valueFromString = 20, stringFromValue = 21, valueText = 22;
-    constexpr int normalized = 23, setNormalized = 24, setRelative = 25, updateNormalized = 29;
+    constexpr int normalized = 23, setNormalized = 24, setNormalizedRelative = 25, updateNormalized = 29;
     constexpr int flushPackets = 31, resetFieldData = 32;
     constexpr int chunkCount = 33, chunkIdAt = 34, chunkSize = 35, getChunk = 36, setChunk = 37, compareChunk = 38;
     constexpr int numberOfChanges = 39;
@@ -327,6 +327,15 @@ public:
         for (auto& [field, block] : privateBlocks)
             effect.Call (AaxHostSide::EffectEntry::resetFieldData, field, static_cast<void*> (block.data()),
                          component.fields.at (field).size);
+    }
+
+    /** Points the context's audio at buffers of the host's own, of the given length (which a
+        host could get wrong). */
+    void UseBuffers (float* const inputsToUse[2], float* const outputsToUse[2], int32_t length)
+    {
+        std::copy (inputsToUse, inputsToUse + 2, inputPointers);
+        std::copy (outputsToUse, outputsToUse + 2, outputPointers);
+        bufferSize = length;
     }
 
     /** Processes one block; the input must be in place. */

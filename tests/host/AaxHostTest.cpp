@@ -477,7 +477,7 @@ const IdentifiedEntry identifiedEntries[] {
     { "SetParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
       { return Outcome (e.Call (Entry::setNormalized, id, 0.5), ""); } },
     { "SetParameterNormalizedRelative", [] (const AaxEffect& e, const char* id)
-      { return Outcome (e.Call (Entry::setRelative, id, 0.25), ""); } },
+      { return Outcome (e.Call (Entry::setNormalizedRelative, id, 0.25), ""); } },
     { "UpdateParameterNormalizedValue", [] (const AaxEffect& e, const char* id)
       { return Outcome (e.Call (Entry::updateNormalized, id, 0.5, int32_t { 0 }), ""); } },
 };

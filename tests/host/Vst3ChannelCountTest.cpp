@@ -132,16 +132,6 @@ namespace
         return played;
     }
 
-    /** Where two signals first differ, or -1. */
-    int firstDifference (const std::vector<double>& a, const std::vector<double>& b)
-    {
-        if (a.size() != b.size())
-            return 0;
-
-        const auto mismatch = std::mismatch (a.begin(), a.end(), b.begin());
-        return mismatch.first == a.end() ? -1 : (int) std::distance (a.begin(), mismatch.first);
-    }
-
     struct ChannelCase
     {
         const char* name;
@@ -170,7 +160,7 @@ namespace
         {
             ASSERT_FALSE (channels.empty());
             ASSERT_GT (signals::rms (channels[0].data(), (int) channels[0].size()), 0.1);
-            EXPECT_NE (firstDifference (channels[0], inputChannel (0)), -1);
+            EXPECT_NE (signals::firstDifference (channels[0], inputChannel (0)), -1);
         }
 
         Vst3Module module;
@@ -194,7 +184,7 @@ namespace
 
                 if (c.processed && channel < c.agreed)
                 {
-                    const auto at = firstDifference (output, expected[(size_t) channel]);
+                    const auto at = signals::firstDifference (output, expected[(size_t) channel]);
                     EXPECT_EQ (at, -1) << "channel " << channel << " differs from a conforming host's output at sample " << at;
                 }
                 else

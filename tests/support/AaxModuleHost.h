@@ -462,6 +462,10 @@ public:
     std::vector<MidiPacket> messages;
     std::vector<MidiPacket> posted;
 
+    /** Packets in storage of the host's own, handed out in place of messages when set. */
+    MidiPacket* hostPackets = nullptr;
+    uint32_t numHostPackets = 0;
+
 private:
     struct Stream
     {
@@ -474,7 +478,8 @@ private:
     static Stream* NodeBuffer (Raw* r)
     {
         auto& node = *r->self;
-        node.stream = { static_cast<uint32_t> (node.messages.size()), node.messages.data() };
+        node.stream = node.hostPackets != nullptr ? Stream { node.numHostPackets, node.hostPackets }
+                                                  : Stream { static_cast<uint32_t> (node.messages.size()), node.messages.data() };
         return &node.stream;
     }
 

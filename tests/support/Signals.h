@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 /** Test signals and measurements shared by the engine, processor and host tests. */
@@ -86,5 +87,16 @@ namespace signals
     inline double midiNoteHz (int note)
     {
         return 440.0 * std::pow (2.0, (note - 69) / 12.0);
+    }
+
+    /** Where two signals first differ, or -1 when they are equal sample for sample; 0 when
+        their lengths differ. */
+    inline int firstDifference (const std::vector<double>& a, const std::vector<double>& b)
+    {
+        if (a.size() != b.size())
+            return 0;
+
+        const auto mismatch = std::mismatch (a.begin(), a.end(), b.begin());
+        return mismatch.first == a.end() ? -1 : static_cast<int> (std::distance (a.begin(), mismatch.first));
     }
 }
