@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "AaxEffectHost.h"
+#include "RefusedXRequests.h"
 #include "X11HostWindow.h"
 #include "support/HostileStateBlocks.h"
 #include "support/PrivateNetwork.h"
@@ -561,12 +562,21 @@ TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
     const auto louder = editorSnapshot ({ "Level=0.8" });
     ASSERT_TRUE (idle.isValid() && louder.isValid());
 
+    // A host thread's X errors, made all through, go to the host's handler, every one of
+    // them, while the module sets up its display and shows its editor.
+    RefusedXRequests refused;
+    ASSERT_TRUE (refused.isOpen());
+    refused.waitForMore (20);
+
     // The editor's update query fails here without a network; it must say nothing about it.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     RunEditorSession (idle, &louder);
     const auto printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ (printed, "");
+
+    refused.stop();
+    EXPECT_EQ (refused.seen(), refused.made());
 }
 
 TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStartsClean)

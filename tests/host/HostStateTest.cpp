@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -18,7 +16,8 @@
  #include <mmsystem.h>
 #else
  #include <sys/resource.h>
- #include <X11/Xlib.h>
+
+ #include "RefusedXRequests.h"
 #endif
 
 /*  What a module leaves of the process it is loaded into. Each module is loaded, makes an
@@ -142,104 +141,20 @@ TEST_P (ModuleLife, LeavesTheHostsLimitsOnOpenFiles)
     EXPECT_EQ (after.second, before.second) << "hard limit";
 }
 
-//==============================================================================
-/** A host thread that keeps making a request the X server refuses, on a connection of its
-    own, and the host's error handler, which counts the refusals it is given. Xlib keeps one
-    handler for the whole process: a refusal that goes anywhere else is lost to the host. */
-class RefusedRequests
-{
-public:
-    RefusedRequests()
-    {
-        XInitThreads();
-
-        // A virtual X server that lost its last client resets, refusing connections meanwhile.
-        for (int attempt = 0; attempt < 100 && display == nullptr && std::getenv ("DISPLAY") != nullptr; ++attempt)
-            if ((display = XOpenDisplay (nullptr)) == nullptr)
-                std::this_thread::sleep_for (std::chrono::milliseconds (50));
-
-        if (display == nullptr)
-            return;
-
-        // A window that existed and is gone: mapping it is refused with BadWindow.
-        gone = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
-        XDestroyWindow (display, gone);
-        XSync (display, False);
-
-        watched = this;
-        previousHandler = XSetErrorHandler (&Count);
-
-        requester = std::thread ([this]
-        {
-            while (! stop)
-            {
-                XMapWindow (display, gone);
-                XSync (display, False);   // the refusal reaches the handler before this returns
-                ++made;
-            }
-        });
-    }
-
-    ~RefusedRequests()
-    {
-        if (display == nullptr)
-            return;
-
-        Stop();
-        XSetErrorHandler (previousHandler);
-        watched = nullptr;
-        XCloseDisplay (display);
-    }
-
-    void Stop()
-    {
-        stop = true;
-
-        if (requester.joinable())
-            requester.join();
-    }
-
-    /** Waits until the thread has made this many more requests. */
-    void WaitForMore (int count) const
-    {
-        for (const auto target = made + count; made < target;)
-            std::this_thread::yield();
-    }
-
-    Display* display = nullptr;
-    std::atomic<int> made { 0 }, seen { 0 };
-
-private:
-    static int Count (Display* d, XErrorEvent* error)
-    {
-        if (watched != nullptr && d == watched->display && error->resourceid == watched->gone)
-            ++watched->seen;
-
-        return 0;
-    }
-
-    static inline RefusedRequests* watched = nullptr;
-
-    Window gone = 0;
-    XErrorHandler previousHandler = nullptr;
-    std::atomic<bool> stop { false };
-    std::thread requester;
-};
-
 TEST_P (ModuleLife, LeavesEveryXErrorOfTheHostsToTheHostsHandler)
 {
-    RefusedRequests refused;
+    RefusedXRequests refused;
 
-    if (refused.display == nullptr)
+    if (! refused.isOpen())
         GTEST_SKIP() << "no X display";
 
-    refused.WaitForMore (20);
+    refused.waitForMore (20);
     GetParam().run();
-    refused.WaitForMore (20);
-    refused.Stop();
+    refused.waitForMore (20);
+    refused.stop();
 
     // The module's message thread opened a display of its own and set it up meanwhile.
-    EXPECT_EQ (refused.seen, refused.made);
+    EXPECT_EQ (refused.seen(), refused.made());
 }
 #endif
 
