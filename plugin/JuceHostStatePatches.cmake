@@ -13,6 +13,16 @@
 # module opens a handful of files; the limits are the host's to choose, so they are left alone.
 #
 # ----------------------------------------------------------------------------------------
+# A child process left to the host (Linux).
+#
+# JUCE opens a page or document (the maker's site, from the About box) by starting the
+# system's opener as a child of the process and never waiting for it: the host was left a
+# finished child of ours to reap, which a host that waits for any of its children gets in
+# place of its own. The opener now starts from a short-lived child that JUCE waits for at
+# once, so the opener itself belongs to the system, and the forked copies of the host leave
+# with _exit rather than running the host's exit handlers.
+#
+# ----------------------------------------------------------------------------------------
 # The system's timer resolution (Windows).
 #
 # JUCE's high-resolution counter raises the system's timer resolution to 1 ms when the module
@@ -53,6 +63,49 @@ static MaxNumFileHandlesInitialiser maxNumFileHandlesInitialiser;
         [=[
 // A plug-in never changes its host's limits on open files: they are the host's to choose, and
 // a hard limit once lowered can never be raised again by an unprivileged process.
+]=])
+
+    set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(vellomaric_patch_document_opening text_variable file)
+    set(text "${${text_variable}}")
+
+    vellomaric_replace_once_in("${vellomaric_host_state_patches}" text "${file}"
+        [=[
+    const auto cpid = fork();
+
+    if (cpid == 0)
+    {
+        setsid();
+
+        // Child process
+        execve (argv[0], (char**) argv, environ);
+        exit (0);
+    }
+
+    return cpid >= 0;
+]=]
+        [=[
+    // The opener runs in a grandchild, which the system adopts once the child that started it
+    // has ended; that child is waited for here at once, so the host is left no child of ours.
+    const auto cpid = fork();
+
+    if (cpid == 0)
+    {
+        setsid();
+
+        if (fork() == 0)
+            execve (argv[0], (char**) argv, environ);
+
+        _exit (0);
+    }
+
+    if (cpid < 0)
+        return false;
+
+    while (waitpid (cpid, nullptr, 0) < 0 && errno == EINTR) {}
+    return true;
 ]=])
 
     set(${text_variable} "${text}" PARENT_SCOPE)
