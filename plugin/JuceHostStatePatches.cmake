@@ -1,8 +1,9 @@
 # Checked replacements in the build's copies of JUCE's code that would change what the host's
 # process keeps once for all its code: JUCE's core start-up (juce_posix_SharedCode.h, and on
-# Windows juce_win32_SystemStats.cpp), its X11 window system (juce_linux_XWindowSystem.cpp) and
-# the VST3 interface code's identifier generator (funknown.cpp). A module lives in the host's
-# process and leaves every such value as the host set it, not even changing it for a moment.
+# Windows juce_win32_SystemStats.cpp), its Linux file services (juce_linux_Files.cpp), its X11
+# window system (juce_linux_XWindowSystem.cpp) and the VST3 interface code's identifier
+# generator (funknown.cpp). A module lives in the host's process and leaves every such value as
+# the host set it, not even changing it for a moment.
 #
 # ----------------------------------------------------------------------------------------
 # The limit on open files.
