@@ -24,6 +24,14 @@
 # with _exit rather than running the host's exit handlers.
 #
 # ----------------------------------------------------------------------------------------
+# A desktop settings query left to the host (Linux).
+#
+# JUCE's X11 window system asks the desktop's settings programs (gsettings, dconf) for the
+# theme and the scale factor, waits 200 ms for each answer and otherwise gives up on it and
+# lets the program run on: the host was left a child of ours, running and then finished, to
+# reap. A query that outlasts its time is now ended and reaped when JUCE gives up on it.
+#
+# ----------------------------------------------------------------------------------------
 # The system's timer resolution (Windows).
 #
 # JUCE's high-resolution counter raises the system's timer resolution to 1 ms when the module
@@ -177,6 +185,67 @@ function(vellomaric_patch_fuid_generation text_variable file)
 	for (int32 i = 0; i < 16; i++)
 		data[i] = static_cast<unsigned char>(rand_r (&seed));
 	return true;
+]=])
+
+    set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(vellomaric_patch_x11_settings_queries text_variable file)
+    set(text "${${text_variable}}")
+
+    vellomaric_replace_once_in("${vellomaric_host_state_patches}" text "${file}"
+        [=[
+//=============================== X11 - Error Handling =========================
+]=]
+        [=[
+//==============================================================================
+/*  A query of the desktop's settings that is still running when JUCE stops waiting for it
+    is ended and reaped as it goes: the host's process is never left a child of the module's. */
+struct ReapedChildProcess  : public ChildProcess
+{
+    ~ReapedChildProcess()
+    {
+        if (isRunning())
+        {
+            kill();
+            waitForProcessToFinish (-1);
+        }
+    }
+};
+
+//=============================== X11 - Error Handling =========================
+]=])
+
+    vellomaric_replace_once_in("${vellomaric_host_state_patches}" text "${file}"
+        [=[
+            ChildProcess dconf;
+]=]
+        [=[
+            ReapedChildProcess dconf;
+]=])
+
+    vellomaric_replace_once_in("${vellomaric_host_state_patches}" text "${file}"
+        [=[
+            // Other gnome based distros now use gsettings for a global scale factor
+            ChildProcess gsettings;
+]=]
+        [=[
+            // Other gnome based distros now use gsettings for a global scale factor
+            ReapedChildProcess gsettings;
+]=])
+
+    vellomaric_replace_once_in("${vellomaric_host_state_patches}" text "${file}"
+        [=[
+        ChildProcess gsettings;
+
+        if (File ("/usr/bin/gsettings").existsAsFile()
+            && gsettings.start ("/usr/bin/gsettings get org.gnome.desktop.interface gtk-theme", ChildProcess::wantStdOut))
+]=]
+        [=[
+        ReapedChildProcess gsettings;
+
+        if (File ("/usr/bin/gsettings").existsAsFile()
+            && gsettings.start ("/usr/bin/gsettings get org.gnome.desktop.interface gtk-theme", ChildProcess::wantStdOut))
 ]=])
 
     set(${text_variable} "${text}" PARENT_SCOPE)

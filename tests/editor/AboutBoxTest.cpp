@@ -4,10 +4,9 @@
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
+#include "support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 using namespace EditorWindows;
 
@@ -217,28 +216,6 @@ TEST_F (EditorWithSite, EditorClosedBeforeTheAnswerIsUnharmed)
 }
 
 #if JUCE_LINUX
-/** The processes whose parent is this one, finished ones not yet reaped included. */
-static std::set<juce::String> childProcesses()
-{
-    std::set<juce::String> children;
-    const auto self = juce::String (getpid());
-
-    for (const auto& process : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
-    {
-        if (! process.getFileName().containsOnly ("0123456789"))
-            continue;
-
-        // pid (name) state ppid ...: the name may hold spaces, never a closing parenthesis last.
-        const auto stat = process.getChildFile ("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
-
-        if (fields.size() > 1 && fields[1] == self)
-            children.insert (process.getFileName());
-    }
-
-    return children;
-}
-
 // The About box opens the maker's site with the system's opener, started from the host's
 // process. The host must not be left a child process of ours, running or finished, to reap.
 // /bin/true stands in for the opener, so no browser starts.

@@ -579,6 +579,28 @@ TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
     EXPECT_EQ (refused.seen(), refused.made());
 }
 
+TEST_F (AaxModuleSession, ADesktopSettingsQueryThatOutlastsItsTimeLeavesTheHostNoChild)
+{
+    SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN();
+
+    if (! juce::File ("/usr/bin/gsettings").existsAsFile())
+        GTEST_SKIP() << "no desktop settings to ask";
+
+    const auto idle = editorSnapshot ({});
+    ASSERT_TRUE (idle.isValid());
+
+    // The editor asks the desktop's settings for its theme; on a loaded machine the answer can
+    // come long after the editor stopped waiting for it.
+    const PrivateNetwork::ScopedFileView lateSettings ("/usr/bin/gsettings", "#!/bin/sh\nexec sleep 10\n", true);
+    ASSERT_EQ (lateSettings.failure(), "");
+
+    const auto childrenBefore = childProcesses();
+    RunEditorSession (idle, nullptr);
+
+    for (const auto& child : childProcesses())
+        EXPECT_EQ (childrenBefore.count (child), 1u) << "child process " << child;
+}
+
 TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStartsClean)
 {
     SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN();
