@@ -4,6 +4,7 @@
 #include "MakerWebSite.h"
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
+#include "support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -213,3 +214,17 @@ TEST_F (EditorWithSite, EditorClosedBeforeTheAnswerIsUnharmed)
     EXPECT_NE (findChild (*editor, "logo"), nullptr);
     EXPECT_TRUE (UpdateCheck::waitForRunningChecks (10000));
 }
+
+#if JUCE_LINUX
+// The About box opens the maker's site with the system's opener, started from the host's
+// process. The host must not be left a child process of ours, running or finished, to reap.
+// /bin/true stands in for the opener, so no browser starts.
+TEST (MakerSitePage, StartingTheSystemsOpenerLeavesTheHostNoChildOfOurs)
+{
+    const auto before = childProcesses();
+    ASSERT_TRUE (juce::Process::openDocument ("/bin/true", {}));
+
+    for (const auto& child : childProcesses())
+        EXPECT_EQ (before.count (child), 1u) << "child process " << child;
+}
+#endif

@@ -15,6 +15,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "AaxEffectHost.h"
+#include "RefusedXRequests.h"
 #include "X11HostWindow.h"
 #include "support/HostileStateBlocks.h"
 #include "support/PrivateNetwork.h"
@@ -638,12 +639,43 @@ TEST_F (AaxModuleSession, TheEditorLivesInTheHostsWindowPaintsAndFollowsTheHost)
     const auto louder = editorSnapshot ({ "Level=0.8" });
     ASSERT_TRUE (idle.isValid() && louder.isValid());
 
+    // A host thread's X errors, made all through, go to the host's handler, every one of
+    // them, while the module sets up its display and shows its editor.
+    RefusedXRequests refused;
+    ASSERT_TRUE (refused.isOpen());
+    refused.waitForMore (20);
+
     // The editor's update query fails here without a network; it must say nothing about it.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     RunEditorSession (idle, &louder);
     const auto printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ (printed, "");
+
+    refused.stop();
+    EXPECT_EQ (refused.seen(), refused.made());
+}
+
+TEST_F (AaxModuleSession, ADesktopSettingsQueryThatOutlastsItsTimeLeavesTheHostNoChild)
+{
+    SKIP_WITHOUT_A_NETWORK_OF_OUR_OWN();
+
+    if (! juce::File ("/usr/bin/gsettings").existsAsFile())
+        GTEST_SKIP() << "no desktop settings to ask";
+
+    const auto idle = editorSnapshot ({});
+    ASSERT_TRUE (idle.isValid());
+
+    // The editor asks the desktop's settings for its theme; on a loaded machine the answer can
+    // come long after the editor stopped waiting for it.
+    const PrivateNetwork::ScopedFileView lateSettings ("/usr/bin/gsettings", "#!/bin/sh\nexec sleep 10\n", true);
+    ASSERT_EQ (lateSettings.failure(), "");
+
+    const auto childrenBefore = childProcesses();
+    RunEditorSession (idle, nullptr);
+
+    for (const auto& child : childProcesses())
+        EXPECT_EQ (childrenBefore.count (child), 1u) << "child process " << child;
 }
 
 TEST_F (AaxModuleSession, EachCycleEndsWithNothingOfTheModuleLeftAndTheNextStartsClean)

@@ -43,8 +43,9 @@ namespace
             && writeFile ("/proc/self/gid_map", "0 " + std::to_string (gid) + " 1\n");
     }
 
-    /** Mounts a file holding the text over path; returns what failed, if anything. */
-    std::string showText (const std::string& path, const std::string& text)
+    /** Mounts a file holding the text over path, executable when asked; returns what failed,
+        if anything. */
+    std::string showText (const std::string& path, const std::string& text, bool executable = false)
     {
         char tempPath[] = "/tmp/vellomaric-view-XXXXXX";
         const auto fd = mkstemp (tempPath);
@@ -55,6 +56,9 @@ namespace
         close (fd);
 
         auto error = writeFile (tempPath, text) ? std::string() : failure ("writing the file for " + path);
+
+        if (error.empty() && executable && chmod (tempPath, 0755) != 0)
+            error = failure ("making the file for " + path + " executable");
 
         if (error.empty() && mount (tempPath, path.c_str(), nullptr, MS_BIND, nullptr) != 0)
             error = failure ("mounting the file over " + path);
@@ -102,7 +106,7 @@ std::string PrivateNetwork::enter (const std::string& hostNamesOnLoopback)
 }
 
 //==============================================================================
-PrivateNetwork::ScopedFileView::ScopedFileView (const std::string& pathToShowAt, const std::string& text)
+PrivateNetwork::ScopedFileView::ScopedFileView (const std::string& pathToShowAt, const std::string& text, bool executable)
     : path (pathToShowAt)
 {
     // The system mounts nothing over a removed file, which an earlier view of ours shows:
@@ -121,7 +125,7 @@ PrivateNetwork::ScopedFileView::ScopedFileView (const std::string& pathToShowAt,
         }
     }
 
-    error = showText (path, text);
+    error = showText (path, text, executable);
 }
 
 PrivateNetwork::ScopedFileView::~ScopedFileView()

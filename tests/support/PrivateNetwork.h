@@ -17,12 +17,13 @@ namespace PrivateNetwork
     std::string enter (const std::string& hostNamesOnLoopback);
 
     /** Shows the given text at path (a system file such as /etc/resolv.conf) in place of the
-        file's own for as long as it exists. Only after enter, whose mounts are the process's
-        own; the system's resolver reads such files anew on each lookup. */
+        file's own for as long as it exists; executable, it stands in for a program. Only after
+        enter, whose mounts are the process's own; the system's resolver reads such files anew
+        on each lookup. */
     class ScopedFileView
     {
     public:
-        ScopedFileView (const std::string& path, const std::string& text);
+        ScopedFileView (const std::string& path, const std::string& text, bool executable = false);
         ~ScopedFileView();
 
         /** Empty when the text is shown, otherwise what failed. */
