@@ -34,16 +34,12 @@ function(vellomaric_patch_wrapper_audio_path text_variable file)
 
     # The host's setting and its update of a value are refused whole, the AAX parameter's part
     # included, so that neither the plug-in nor the host takes it.
-    foreach(entry_point IN ITEMS
-            "AAX_Result UpdateParameterNormalizedValue (AAX_CParamID paramID, double value, AAX_EUpdateSource source) override|value"
-            "AAX_Result SetParameterNormalizedValue (AAX_CParamID paramID, double newValue) override|newValue")
-        string(REPLACE "|" ";" entry_point "${entry_point}")
-        list(GET entry_point 0 signature)
-        list(GET entry_point 1 argument)
-        vellomaric_replace_once_in("${patches}" text "${file}"
-            "        ${signature}\n        {\n"
-            "        ${signature}\n        {\n            if (std::isnan (${argument}))\n                return AAX_ERROR_INVALID_ARGUMENT;\n\n")
-    endforeach()
+    vellomaric_return_early_after("${patches}" text "${file}"
+        "        AAX_Result UpdateParameterNormalizedValue (AAX_CParamID paramID, double value, AAX_EUpdateSource source) override\n        {\n"
+        "std::isnan (value)" AAX_ERROR_INVALID_ARGUMENT)
+    vellomaric_return_early_after("${patches}" text "${file}"
+        "        AAX_Result SetParameterNormalizedValue (AAX_CParamID paramID, double newValue) override\n        {\n"
+        "std::isnan (newValue)" AAX_ERROR_INVALID_ARGUMENT)
 
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()

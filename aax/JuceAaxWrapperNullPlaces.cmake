@@ -20,9 +20,8 @@ set(vellomaric_aax_null_place_patches "${CMAKE_CURRENT_LIST_DIR}/JuceAaxWrapperN
 # Puts the check of one place after a passage of the wrapper that occurs once.
 function(vellomaric_answer_null_place text_variable file passage place answer)
     set(text "${${text_variable}}")
-    vellomaric_replace_once_in("${vellomaric_aax_null_place_patches}" text "${file}"
-        "${passage}"
-        "${passage}            if (${place} == nullptr)\n                return ${answer};\n\n")
+    vellomaric_return_early_after("${vellomaric_aax_null_place_patches}" text "${file}"
+        "${passage}" "${place} == nullptr" "${answer}")
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()
 

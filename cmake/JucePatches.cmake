@@ -17,6 +17,16 @@ function(vellomaric_replace_once_in patches text_variable file old new)
     set(${text_variable} "${patched}" PARENT_SCOPE)
 endfunction()
 
+# Puts an early return after a passage that occurs once in an installed file, the opening of a
+# function of the copy: when the condition holds there, the function answers at once, before
+# anything of it has run.
+function(vellomaric_return_early_after patches text_variable file passage condition answer)
+    set(text "${${text_variable}}")
+    vellomaric_replace_once_in("${patches}" text "${file}" "${passage}"
+        "${passage}            if (${condition})\n                return ${answer};\n\n")
+    set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Writes the patched text of an installed file to its copy. file(READ) drops carriage
 # returns, so the copy is given the line ends of the original; it is written through
 # configure_file so that an unchanged copy keeps its time stamp and nothing rebuilds.
